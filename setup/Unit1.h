@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wordmill/ctrls/Form.h>
+#include <wordmill/controls/Form.h>
 
 #include "platform/Platform.h"
 
@@ -17,7 +17,7 @@ class QStatusBar;
 namespace wordmill {
 class TDesignedLexicon;
 class TWordmillEngine;
-}
+} // namespace wordmill
 
 // The setup program's only window. It explains what the program does, checks
 // administrator rights at start and offers the three installation steps:

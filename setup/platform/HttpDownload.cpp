@@ -1,7 +1,7 @@
 #include "platform/HttpDownload.h"
 
 #include "platform/SetupLog.h"
-#include <wordmill/sys/SaveFile.h>
+#include <wordmill/format/SaveFile.h>
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
