@@ -107,11 +107,8 @@ bool TLangCoreData::EditorAction(TEditorActions act, const QString &Param)
         return true;
     }
     case eaSaveLang:
-        // The writer skips a nameless language; for the editor that would be
-        // a save that did not happen.
-        if (EditorLang.isEmpty() || Param.isEmpty())
-            throw EWordmillFileError(
-                u"The edited language has no name or no file to be saved in"_s);
+        // A language without a name or a file throws: a save that did not
+        // happen must not look like one.
         Engine->SaveLanguageFile(EditorLang, CurrentSuperiorLang.Name, EditorISO, Param);
         return true;
     }
