@@ -121,7 +121,7 @@ void TLanguageLoader::LoadSuperiorLanguage(const QString &Superior, const QStrin
     d.NewLanguage();
     // The editor's load: what is loaded so far is the source language.
     if (Chain.isEmpty() && (Flags & llAddLines))
-        d.CompleteSourceData();
+        d.SourceLanguageLoaded();
 }
 
 namespace {
