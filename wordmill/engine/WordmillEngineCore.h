@@ -187,12 +187,6 @@ public:
 
     // ---- language list
     void RefreshLanguages();
-    // Lists the language whose header was read from Source; the first source
-    // of a name wins, except that a file may replace an embedded language
-    // while LangResourcesAllowEdit is on.
-    void AddDiscoveredLanguage(const QString &Source, const TLangFileHeaderInfo &Header,
-                               bool Editable);
-    void SyncFormLexicon(const QString &Name, const QString &Code, bool Force);
     // Creates the language folder when missing (nothing to do without one);
     // throws EWordmillFileError("Wrong path to language files!") when it
     // cannot. There is no failure result: callers that can go on without the
@@ -217,18 +211,21 @@ public:
     }
     TLanguageLoader &Loader() const { return *fLoader; }
 
-    // ---- string translation
-    QString ResolveLanguageRequest(const QString &Request);
-
     // Lists the languages anew once the form has been read.
     void Loaded() override;
+
+protected:
     // Lists the languages when a setting changed since the last listing.
     // Every read of the language list calls it: the list is made at its
     // first use, never from a constructor (it needs the subclass's folder
     // and images).
     void ListLanguagesIfStale() override;
+    // Lists the language whose header was read from Source; the first source
+    // of a name wins, except that a file may replace an embedded language
+    // while LangResourcesAllowEdit is on.
+    void AddDiscoveredLanguage(const QString &Source, const TLangFileHeaderInfo &Header,
+                               bool Editable);
 
-protected:
     // The bytes of a language-list source: the file of that path when it
     // exists (mapped, not read), otherwise the embedded language of that
     // resource name. False when there is neither or it cannot be read.
@@ -267,6 +264,11 @@ protected:
 
 private:
     void NameChanged();
+    // Chooses the built-in table of the library's own texts for a language.
+    void SyncFormLexicon(const QString &Name, const QString &Code, bool Force);
+    // The language a switch request names: a code or a name, or the editor
+    // entries, which run the editor and give the language it saved.
+    QString ResolveLanguageRequest(const QString &Request);
 
     std::unique_ptr<TLangCoreData> fData;
     std::unique_ptr<TLanguageLoader> fLoader;
