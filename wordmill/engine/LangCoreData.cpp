@@ -124,8 +124,15 @@ QString TLangCoreData::LangsDir() const
 
 void TLangCoreData::SourceLanguageLoaded()
 {
-    if (fEditorSession)
+    // The session keeps the source language as its source data; either way
+    // the translation data goes on with the edited language's own.
+    if (fEditorSession) {
         fEditorSession->CompleteSourceData();
+        return;
+    }
+    DataStruct.Clear();
+    DataLexicon.Clear();
+    SmartLexicon.Clear();
 }
 
 void TLangCoreData::NewLanguage()

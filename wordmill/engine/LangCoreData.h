@@ -93,7 +93,8 @@ public:
     // the source language is in; none outside a run. Set by the session.
     void SetEditorSession(TEditorSourceSink *Session) { fEditorSession = Session; }
     // An editor's load has put the source language into the translation
-    // data: the session takes it as its source data.
+    // data: the running session takes it as its source data, and the
+    // translation data is emptied for the edited language's own lines.
     void SourceLanguageLoaded();
 
     // Marks everything loaded so far as inherited one level further.
