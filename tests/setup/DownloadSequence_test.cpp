@@ -142,13 +142,14 @@ class LateCancelMachine : public FakePlatform
 {
 public:
     std::function<void()> afterLastNotification;
-    void DownloadToFile(const QString &url, const QString &fileName,
-                        const corvane::DownloadProgressHandler &onProgress,
-                        QObject *sender) override
+    corvane::DownloadReport Download(const corvane::DownloadRequest &request,
+                                     const corvane::DownloadProgressHandler &onProgress,
+                                     QObject *sender) override
     {
-        FakePlatform::DownloadToFile(url, fileName, onProgress, sender);
+        const corvane::DownloadReport report = FakePlatform::Download(request, onProgress, sender);
         if (afterLastNotification)
             afterLastNotification();
+        return report;
     }
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <wordmill/ctrls/MessageBox.h>
+#include "FakePlatform.h"
 #include "Unit1.h"
 #include <wordmill/core/DesignedLexicon.h>
-#include "platform/FakePlatform.h"
+#include <wordmill/ctrls/MessageBox.h>
 
 #include <QLabel>
 #include <QList>
@@ -34,9 +34,10 @@ protected:
         auto fake = std::make_unique<corvane::FakePlatform>();
         machine = fake.get();
         corvane::SetPlatform(std::move(fake));
-        previousBoxes = wordmill::SetMessageBoxHandler([this](const wordmill::MessageBoxRequest &r) {
-            boxes.append({r.text, r.caption, r.icon});
-        });
+        previousBoxes =
+            wordmill::SetMessageBoxHandler([this](const wordmill::MessageBoxRequest &r) {
+                boxes.append({r.text, r.caption, r.icon});
+            });
     }
 
     void TearDown() override

@@ -147,6 +147,21 @@ struct Recorder
     }
 };
 
+// Short pauses between tries, and no proxy from the environment.
+class QuickRetries
+{
+public:
+    QuickRetries()
+    {
+        corvane::HttpDownloadSettings settings;
+        settings.firstRetryDelay = std::chrono::milliseconds(10);
+        corvane::SetHttpDownloadSettings(settings);
+        for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+            qunsetenv(name);
+    }
+    ~QuickRetries() { corvane::ResetHttpDownloadSettings(); }
+};
+
 class DownloadTest : public testing::Test
 {
 protected:
@@ -156,6 +171,7 @@ protected:
         corvane::HttpDownloadToFile(url, Target(), recorder.Handler(), nullptr);
     }
 
+    QuickRetries quick;
     QTemporaryDir dir;
     TestServer server;
 };
@@ -214,6 +230,8 @@ struct FailureCase
     quint32 cancelAtProgress = 0; // cancel once this much arrived, 0: never
     int cancelAfterMs = 0;        // cancel once this long passed, 0: never
     bool targetFolderMissing = false;
+    // what the message says after the URL: a local failure gives its reason
+    const char16_t *reason = u"";
 };
 
 // A failing row is printed by its name.
@@ -257,7 +275,8 @@ TEST_P(DownloadFailureTest, FailsWithTheDownloadErrorAndKeepsTheEarlierCopy)
         corvane::HttpDownloadToFile(url, target, recorder.Handler(), nullptr);
         FAIL() << "the download did not fail";
     } catch (const corvane::Exception &error) {
-        EXPECT_EQ(error.Message(), u"Error downloading URL: "_s + url);
+        EXPECT_EQ(error.Message(), u"Error downloading URL: "_s + url +
+                                       QString::fromUtf16(c.reason).arg(target + u".part"_s));
         EXPECT_EQ(error.ClassName(), u"Exception"_s);
     }
     EXPECT_EQ(ReadFile(Target()), QByteArray("earlier copy"));
@@ -284,7 +303,13 @@ const FailureCase failureCases[] = {
      {.body = Payload(1000), .stall = true},
      0,
      300},
-    {"TargetFolderMissing", "/fine.exe", {.body = Payload(100)}, 0, 0, true},
+    {"TargetFolderMissing",
+     "/fine.exe",
+     {.body = Payload(100)},
+     0,
+     0,
+     true,
+     u": cannot write %1: No such file or directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, DownloadFailureTest, testing::ValuesIn(failureCases),
@@ -302,6 +327,7 @@ struct FullDiskCase
 class DownloadToFullDiskTest : public testing::TestWithParam<FullDiskCase>
 {
 protected:
+    QuickRetries quick;
     SmallDisk disk;
     TestServer server;
 };
@@ -324,7 +350,10 @@ TEST_P(DownloadToFullDiskTest, FailsWithTheDownloadErrorAndKeepsTheEarlierCopy)
         corvane::HttpDownloadToFile(url, target, recorder.Handler(), nullptr);
         FAIL() << "the download reported success";
     } catch (const corvane::Exception &error) {
-        EXPECT_EQ(error.Message(), u"Error downloading URL: "_s + url);
+        // Known before a byte is written: the announced size does not fit.
+        EXPECT_TRUE(error.Message().startsWith(u"Error downloading URL: "_s + url +
+                                               u": there is not enough free space in "_s))
+            << qPrintable(error.Message());
     }
     EXPECT_EQ(ReadFile(target), QByteArray("earlier copy"));
     EXPECT_EQ(disk.Files(), (QStringList{u"filler"_s, u"setup.exe"_s}));

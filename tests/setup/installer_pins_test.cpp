@@ -1,7 +1,7 @@
 #include "platform/InstallerPins.h"
 
+#include "FakePlatform.h"
 #include "TestPrinters.h"
-#include "platform/FakePlatform.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -84,7 +84,7 @@ TEST_P(PinTest, DecidesWhetherTheInstallerMayRun)
         .replace(u"%pins"_s, pinFile)
         .replace(u"%actual"_s, QString::fromLatin1(Good))
         .replace(u"%expected"_s, QString::fromLatin1(Other));
-    EXPECT_EQ(corvane::CheckInstaller(platform, Url, installer), expected);
+    EXPECT_EQ(corvane::CheckInstaller(platform, {Url}, installer), expected);
 }
 
 const PinCase pinCases[] = {
