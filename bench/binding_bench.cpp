@@ -8,7 +8,8 @@
 // the switch (bench/run_table.py --callgrind does so).
 
 #include <wordmill/WordmillComp.h>
-#include <wordmill/sys/LineID.h>
+#include <wordmill/format/LanguageFile.h>
+#include <wordmill/stores/LineID.h>
 
 #include <QApplication>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillSys.h>
-#include <wordmill/core/ImportExport.h>
+#include <wordmill/engine/ImportExport.h>
 
 #include <QFile>
 #include <QTemporaryDir>

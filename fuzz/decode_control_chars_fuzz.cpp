@@ -1,5 +1,5 @@
 // Feeds arbitrary UTF-16 text to the one-line form functions.
-#include <wordmill/sys/OneLineForm.h>
+#include <wordmill/text/OneLineForm.h>
 
 #include <cstddef>
 #include <cstdint>

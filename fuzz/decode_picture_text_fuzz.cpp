@@ -1,6 +1,6 @@
 // Feeds arbitrary text to the picture-text decoder (only low bytes count, so
 // every input byte becomes one character).
-#include <wordmill/sys/PictureText.h>
+#include <wordmill/text/PictureText.h>
 
 #include <QByteArray>
 

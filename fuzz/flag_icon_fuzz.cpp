@@ -1,8 +1,8 @@
 // Reads arbitrary text as a flag section and as hexadecimal digits, then
 // checks that the writer and the reader agree on what was read.
-#include <wordmill/sys/FlagBuffer.h>
-#include <wordmill/sys/LanguageFile.h>
-#include <wordmill/sys/TextLines.h>
+#include <wordmill/format/FlagBuffer.h>
+#include <wordmill/format/LanguageFile.h>
+#include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
 #include <QByteArray>

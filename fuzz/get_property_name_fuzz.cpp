@@ -5,9 +5,9 @@
 // then the text. Its first line is the key, further lines are the caller's
 // addition names.
 
-#include <wordmill/sys/ComponentStructure.h>
-#include <wordmill/sys/LineID.h>
-#include <wordmill/sys/PropertyNames.h>
+#include <wordmill/stores/ComponentStructure.h>
+#include <wordmill/stores/LineID.h>
+#include <wordmill/stores/PropertyNames.h>
 
 #include <QString>
 #include <QStringList>

@@ -4,7 +4,7 @@
 
 #include "ImportFuzzWorld.h"
 
-#include <wordmill/core/PackedImport.h>
+#include <wordmill/format/PackedImport.h>
 
 using namespace Qt::StringLiterals;
 

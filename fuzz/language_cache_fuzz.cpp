@@ -2,10 +2,10 @@
 // hash of its own body, which random bytes never match: the input is taken
 // once as it is and once with its size and hash made to fit, so that the
 // reader of the stores behind the check is fuzzed as well.
-#include <wordmill/sys/ComponentStructure.h>
-#include <wordmill/sys/LanguageCache.h>
-#include <wordmill/sys/LexiconData.h>
-#include <wordmill/sys/SmartLexiconData.h>
+#include <wordmill/format/LanguageCache.h>
+#include <wordmill/stores/ComponentStructure.h>
+#include <wordmill/stores/LexiconData.h>
+#include <wordmill/stores/SmartLexiconData.h>
 
 #include <QByteArray>
 

@@ -31,7 +31,7 @@ struct World
     World()
     {
         // Malformed input is the point here; its warnings are not.
-        QLoggingCategory::setFilterRules(u"wordmill=false"_s);
+        QLoggingCategory::setFilterRules(u"wordmill=false\nwordmill.*=false"_s);
         form.setObjectName(u"Form1"_s);
         engine = new TestEngine(&form);
         engine->SetDesignLanguageName(u"design"_s);

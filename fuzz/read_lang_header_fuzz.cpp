@@ -1,8 +1,8 @@
 // Reads the header of arbitrary bytes taken as a language file, flag included.
-#include <wordmill/sys/FlagBuffer.h>
-#include <wordmill/sys/LanguageFile.h>
-#include <wordmill/sys/LanguageNames.h>
-#include <wordmill/sys/TextLines.h>
+#include <wordmill/format/FlagBuffer.h>
+#include <wordmill/format/LanguageFile.h>
+#include <wordmill/text/LanguageNames.h>
+#include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
 #include <QByteArray>

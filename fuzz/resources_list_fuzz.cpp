@@ -1,7 +1,7 @@
 // Feeds arbitrary value lists to the reader of the stored "Resources" list
 // and checks that what it read writes and reads back the same.
 
-#include <wordmill/core/ResourcesList.h>
+#include <wordmill/stores/ResourcesList.h>
 
 #include <QVariantList>
 

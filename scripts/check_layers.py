@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
-"""Checks that the library's folders include only folders below them.
+"""Checks the include structure of the library.
 
     scripts/check_layers.py [LIBRARY_DIR]
 
-LIBRARY_DIR defaults to wordmill/ beside this script's folder. Every .h and
-.cpp file of a layer folder (and every umbrella header at the top) may
-include headers of its own folder and of the folders below it, never of a
-folder above it. A folder or umbrella header missing from the tables below is
-an error too: a new folder gets its place in the order first, here and in
-docs/ARCHITECTURE.md. Exits 1 and lists every offending line on a violation.
+LIBRARY_DIR defaults to wordmill/ beside this script's folder. Two rules:
+
+- Between folders: every .h and .cpp file of a layer folder (and every
+  umbrella header at the top) may include headers of its own folder and of
+  the folders below it, never of a folder above it. A folder or umbrella
+  header missing from the tables below is an error too: a new folder gets its
+  place in the order first, here and in docs/ARCHITECTURE.md.
+- Inside a folder: its files include each other without a circle. A header
+  and the .cpp files of the same name count as one unit, so a .cpp that
+  includes a header which includes the .cpp's own header closes a circle.
+
+Exits 1 and lists every offending line or circle on a violation.
 """
 
 import pathlib
@@ -16,16 +22,17 @@ import re
 import sys
 
 # Lowest first.
-LAYERS = ["sys", "iso", "toolkit", "core", "ctrls", "editor", "comp"]
+LAYERS = ["diagnostics", "text", "stores", "format", "components", "engine", "controls",
+          "editor", "widgets"]
 
 # The umbrella headers at the top of the library and the layer they gather.
 UMBRELLAS = {
-    "WordmillSys.h": "sys",
-    "WordmillISO.h": "iso",
-    "WordmillCore.h": "core",
-    "WordmillCtrls.h": "ctrls",
+    "WordmillISO.h": "text",
+    "WordmillSys.h": "format",
+    "WordmillCore.h": "engine",
+    "WordmillCtrls.h": "controls",
     "WordmillVCLEditor.h": "editor",
-    "WordmillComp.h": "comp",
+    "WordmillComp.h": "widgets",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -40,25 +47,78 @@ def layer_of_file(library, path):
     return relative.parts[0]
 
 
-def included_layer(library, source, kind, name):
-    """The layer of an included library header, or None for any other header."""
+def included_file(library, source, kind, name):
+    """The library file an include names, or None for any other header."""
     if kind == "<":
         parts = name.split("/")
         if parts[0] != "wordmill" or len(parts) < 2:
             return None
-        if len(parts) == 2:
-            return UMBRELLAS.get(parts[1], "?" + parts[1])
-        return parts[1]
+        return library.joinpath(*parts[1:])
     # A quoted include names a file relative to the including one.
     target = (source.parent / name).resolve()
-    if not target.is_file() or library not in target.parents:
+    if library not in target.parents:
         return None
-    return layer_of_file(library, target)
+    return target
+
+
+def unit_of(path):
+    """A header and its .cpp files form one unit: the folder and the stem."""
+    return (path.parent, path.stem)
+
+
+def circles(edges):
+    """The strongly connected parts of more than one unit (Tarjan)."""
+    index, low, stack, on_stack, found = {}, {}, [], set(), []
+    counter = [0]
+
+    def visit(node):
+        # Iterative, so a long chain cannot exhaust the recursion limit.
+        work = [(node, iter(sorted(edges.get(node, ()))))]
+        index[node] = low[node] = counter[0]
+        counter[0] += 1
+        stack.append(node)
+        on_stack.add(node)
+        while work:
+            current, successors = work[-1]
+            advanced = False
+            for successor in successors:
+                if successor not in index:
+                    index[successor] = low[successor] = counter[0]
+                    counter[0] += 1
+                    stack.append(successor)
+                    on_stack.add(successor)
+                    work.append((successor, iter(sorted(edges.get(successor, ())))))
+                    advanced = True
+                    break
+                if successor in on_stack:
+                    low[current] = min(low[current], index[successor])
+            if advanced:
+                continue
+            work.pop()
+            if work:
+                parent = work[-1][0]
+                low[parent] = min(low[parent], low[current])
+            if low[current] == index[current]:
+                part = []
+                while True:
+                    member = stack.pop()
+                    on_stack.discard(member)
+                    part.append(member)
+                    if member == current:
+                        break
+                if len(part) > 1:
+                    found.append(sorted(part))
+
+    for node in sorted(edges):
+        if node not in index:
+            visit(node)
+    return found
 
 
 def check(library):
     rank = {layer: i for i, layer in enumerate(LAYERS)}
     problems = []
+    edges = {}
     for path in sorted(library.rglob("*")):
         if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
             continue
@@ -72,15 +132,22 @@ def check(library):
             match = INCLUDE.match(line)
             if not match:
                 continue
-            target = included_layer(library, path, match.group(1), match.group(2))
-            if target is None:
+            target_file = included_file(library, path, match.group(1), match.group(2))
+            if target_file is None:
                 continue
+            target = layer_of_file(library, target_file)
             if target not in rank:
                 problems.append(f"{relative}:{number}: includes {match.group(2)}, "
                                 f"which has no place in the layer order")
             elif rank[target] > rank[own]:
                 problems.append(f"{relative}:{number}: {own}/ includes {match.group(2)} "
                                 f"of {target}/, a layer above it")
+            elif target_file.parent == path.parent and unit_of(target_file) != unit_of(path):
+                edges.setdefault(unit_of(path), set()).add(unit_of(target_file))
+    for part in circles(edges):
+        folder = part[0][0].relative_to(library)
+        names = " -> ".join(stem for _, stem in part)
+        problems.append(f"{folder}/: the files {names} include each other in a circle")
     return problems
 
 
@@ -94,10 +161,11 @@ def main():
     for problem in problems:
         print(problem, file=sys.stderr)
     if problems:
-        print(f"check_layers: {len(problems)} include(s) break the layer order "
+        print(f"check_layers: {len(problems)} problem(s) with the layer order "
               f"{' < '.join(LAYERS)}", file=sys.stderr)
         return 1
-    print(f"check_layers: {library.name}/ keeps the layer order {' < '.join(LAYERS)}")
+    print(f"check_layers: {library.name}/ keeps the layer order {' < '.join(LAYERS)} "
+          f"and has no circle inside a folder")
     return 0
 
 

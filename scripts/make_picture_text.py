@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the two built-in language-menu pictures (create and edit a language)
 as 16x16 24-bit bitmap files and prints them as picture text for
-wordmill/sys/FlagPictures.cpp.
+wordmill/text/FlagPictures.cpp.
 
 Picture text: a space and the characters from "8" up stand for their own
 code, "&" for 0, any other byte is written as two characters "(" + high

@@ -32,6 +32,21 @@ for program in win32-tests.exe win32-child.exe; do
     fi
 done
 
+# Wine starts every program through its 32-bit loader. A kernel built
+# without 32-bit support refuses that loader ("Exec format error"); no prefix
+# can be made there, so the suite cannot run on such a machine. That is said
+# loudly and the run ends without failing: the cross-compiled build of
+# scripts/check-windows.sh is then the only check of the Windows code.
+if ! probe=$(wine --version 2>&1); then
+    if grep -q 'Exec format error' <<<"$probe"; then
+        echo "wine-tests: SKIPPED: this machine's kernel cannot run 32-bit programs," \
+             "which Wine's loader is ($probe); the Win32 suite was built, not run" >&2
+        exit 0
+    fi
+    echo "wine-tests: wine does not start: $probe" >&2
+    exit 1
+fi
+
 unset DISPLAY WAYLAND_DISPLAY WINEARCH WINELOADER WINESERVER
 export WINEDEBUG=-all
 # No Mono or Gecko installers, and no menu entries in the user's home.

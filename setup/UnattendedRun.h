@@ -3,7 +3,7 @@
 #include "RunMode.h"
 #include "SetupOutcome.h"
 
-#include <wordmill/ctrls/MessageBox.h>
+#include <wordmill/controls/MessageBox.h>
 
 #include <QObject>
 #include <QTimer>

@@ -5,11 +5,11 @@
 #include "fce_import_so.h"
 #include "platform/RunLog.h"
 #include "platform/SetupLog.h"
-#include <wordmill/comp/WidgetFormReader.h>
-#include <wordmill/comp/WordmillEngine.h>
-#include <wordmill/core/DesignedLexicon.h>
-#include <wordmill/ctrls/MessageBox.h>
-#include <wordmill/sys/DisplayText.h>
+#include <wordmill/controls/MessageBox.h>
+#include <wordmill/engine/DesignedLexicon.h>
+#include <wordmill/text/DisplayText.h>
+#include <wordmill/widgets/WidgetFormReader.h>
+#include <wordmill/widgets/WordmillEngine.h>
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wordmill/ctrls/Form.h>
+#include <wordmill/controls/Form.h>
 
 #include "DownloadMirrors.h"
 #include "RunMode.h"

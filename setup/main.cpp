@@ -7,7 +7,7 @@
 #include "platform/RunLog.h"
 #include "platform/SetupLog.h"
 
-#include <wordmill/ctrls/ActivationWatcher.h>
+#include <wordmill/controls/ActivationWatcher.h>
 
 #include <QApplication>
 #include <QDateTime>

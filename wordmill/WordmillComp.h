@@ -2,11 +2,11 @@
 
 // The engine component placed on forms, the per-form client, the language
 // selectors and the widget side of the library.
-#include <wordmill/comp/LangCombo.h>
-#include <wordmill/comp/LangFlag.h>
-#include <wordmill/comp/LangFlagsCombo.h>
-#include <wordmill/comp/WidgetFormReader.h>
-#include <wordmill/comp/WordmillClient.h>
-#include <wordmill/comp/WordmillEngine.h>
-#include <wordmill/ctrls/ActivationWatcher.h>
-#include <wordmill/ctrls/Form.h>
+#include <wordmill/controls/ActivationWatcher.h>
+#include <wordmill/controls/Form.h>
+#include <wordmill/widgets/LangCombo.h>
+#include <wordmill/widgets/LangFlag.h>
+#include <wordmill/widgets/LangFlagsCombo.h>
+#include <wordmill/widgets/WidgetFormReader.h>
+#include <wordmill/widgets/WordmillClient.h>
+#include <wordmill/widgets/WordmillEngine.h>

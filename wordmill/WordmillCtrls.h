@@ -1,5 +1,5 @@
 #pragma once
 
-// Controls of the library: the valued label, the editor's status colours.
-#include <wordmill/ctrls/EditorColor.h>
-#include <wordmill/ctrls/ValuedLabel.h>
+// Controls of the library: the valued label and the message boxes.
+#include <wordmill/controls/MessageBox.h>
+#include <wordmill/controls/ValuedLabel.h>

@@ -1,9 +1,9 @@
 #include "DemoWindow.h"
 
-#include <wordmill/comp/LangCombo.h>
-#include <wordmill/comp/WordmillEngine.h>
-#include <wordmill/core/ResourcesTranslator.h>
-#include <wordmill/comp/WidgetFormReader.h>
+#include <wordmill/engine/ResourcesTranslator.h>
+#include <wordmill/widgets/LangCombo.h>
+#include <wordmill/widgets/WidgetFormReader.h>
+#include <wordmill/widgets/WordmillEngine.h>
 
 #include <QDialogButtonBox>
 #include <QEvent>

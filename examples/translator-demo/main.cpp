@@ -7,8 +7,8 @@
 
 #include "DemoWindow.h"
 
-#include <wordmill/comp/WordmillEngine.h>
-#include <wordmill/ctrls/ActivationWatcher.h>
+#include <wordmill/controls/ActivationWatcher.h>
+#include <wordmill/widgets/WordmillEngine.h>
 
 #include <QApplication>
 #include <QCommandLineParser>

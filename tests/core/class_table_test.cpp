@@ -1,4 +1,4 @@
-#include <wordmill/sys/ClassTable.h>
+#include <wordmill/text/ClassTable.h>
 
 #include <QBuffer>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include <wordmill/sys/ComponentStructure.h>
-#include <wordmill/sys/LineID.h>
+#include <wordmill/stores/ComponentStructure.h>
+#include <wordmill/stores/LineID.h>
 
 #include "TestPrinters.h"
 

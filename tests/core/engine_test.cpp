@@ -2,8 +2,8 @@
 #include "TestEngine.h"
 #include "TestPrinters.h"
 #include <wordmill/WordmillSys.h>
-#include <wordmill/core/ProgrammableLexicon.h>
-#include <wordmill/core/StringTranslation.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/StringTranslation.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -174,8 +174,7 @@ TEST_F(Engine, SwitchingByCodeOrNameNotifiesEveryone)
     engine->SetCurrentLanguage(u"EN"_s);
     EXPECT_EQ(engine->CurrentLanguage(), u"english"_s);
     EXPECT_EQ(engine->CurrentLanguageISO(), u"en"_s);
-    EXPECT_EQ(lexicon->Item(1),
-              u"The sample program needs administrator rights."_s);
+    EXPECT_EQ(lexicon->Item(1), u"The sample program needs administrator rights."_s);
     EXPECT_EQ(events, (QStringList{u"lexicon"_s, u"english"_s}));
     // The library's own texts follow the built-in English table.
     EXPECT_EQ(engine->LData()->LangMenu.value(2), u"> Add <"_s);
@@ -222,8 +221,7 @@ TEST_F(Engine, StartLanguageAndDefaultLanguageRules)
     engine->SetDefaultLanguage(u"en"_s);
     finishLoading();
     // The first item fetched starts the engine, with the switch to the default.
-    EXPECT_EQ(lexicon->Item(1),
-              u"The sample program needs administrator rights."_s);
+    EXPECT_EQ(lexicon->Item(1), u"The sample program needs administrator rights."_s);
     EXPECT_EQ(engine->CurrentLanguage(), u"english"_s);
     // The current language was the old default: a new default switches.
     engine->SetDefaultLanguage(u"čeština"_s);

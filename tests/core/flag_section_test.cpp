@@ -1,5 +1,5 @@
-#include <wordmill/sys/FlagBuffer.h>
-#include <wordmill/sys/LanguageFile.h>
+#include <wordmill/format/FlagBuffer.h>
+#include <wordmill/format/LanguageFile.h>
 
 #include "TestPrinters.h"
 

@@ -1,12 +1,12 @@
 #include "LanguageFiles.h"
-#include "TestPrinters.h"
 #include "TestEngine.h"
+#include "TestPrinters.h"
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillSys.h>
-#include <wordmill/core/ImportExport.h>
-#include <wordmill/core/PackedImport.h>
-#include <wordmill/core/ProgrammableLexicon.h>
-#include <wordmill/core/StringTranslation.h>
+#include <wordmill/engine/ImportExport.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/StringTranslation.h>
+#include <wordmill/format/PackedImport.h>
 
 #include <QBuffer>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include <wordmill/sys/IndexedItems.h>
+#include <wordmill/stores/IndexedItems.h>
 
 #include "TestPrinters.h"
 

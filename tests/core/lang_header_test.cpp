@@ -1,6 +1,6 @@
-#include <wordmill/sys/FlagBuffer.h>
-#include <wordmill/sys/LanguageFile.h>
-#include <wordmill/sys/TextLines.h>
+#include <wordmill/format/FlagBuffer.h>
+#include <wordmill/format/LanguageFile.h>
+#include <wordmill/text/TextLines.h>
 
 #include "TestPrinters.h"
 

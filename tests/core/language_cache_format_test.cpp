@@ -4,6 +4,7 @@
 #include "TestPrinters.h"
 
 #include <wordmill/WordmillSys.h>
+#include <wordmill/format/LanguageCache.h>
 
 #include <QBuffer>
 

@@ -1,8 +1,8 @@
 #include "LogCapture.h"
 #include "TestPrinters.h"
 
-#include <wordmill/sys/LanguageFile.h>
-#include <wordmill/sys/TextLines.h>
+#include <wordmill/format/LanguageFile.h>
+#include <wordmill/text/TextLines.h>
 
 #include <QStringEncoder>
 

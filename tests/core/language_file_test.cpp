@@ -3,9 +3,9 @@
 #include "TestEngine.h"
 #include "TestPrinters.h"
 #include <wordmill/WordmillSys.h>
-#include <wordmill/core/ProgrammableLexicon.h>
-#include <wordmill/sys/FlagBuffer.h>
-#include <wordmill/sys/TextLines.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/format/FlagBuffer.h>
+#include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -83,11 +83,10 @@ TEST_F(LanguageFiles, ComponentLexiconAndSmartSectionsAreRead)
            u"5\t\"Text\"\t%COMPONENT=Edit1;\t%OWNER=Form1;\t%ITEM=3;"_s,
            u"0\t\"No component\"\t%OWNER=Form1;"_s,
            u"-1\t\"Negative\"\t%COMPONENT=X;\t%OWNER=Form1;"_s,
-           u"0\t\"Says %OLD here\"\t%COMPONENT=Label2;\t%OWNER=Form1;"_s,
-           u"0\t%LEXICON_STRINGS"_s, u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s, u"0\t\"Hallo\"\t"_s,
-           u"1\t\"\""_s, u"2\t\"Zeile'#13''#10'zwei\""_s, u"0\t%SMART_STRINGS"_s,
-           u"0\t\"Ano\""_s, u"0\t\"Ja\""_s, u"1\t\"Ne\""_s, u"1\t\"\""_s, u"2\t\"Zrušit\""_s,
-           u"2\t\"Abbrechen\""_s});
+           u"0\t\"Says %OLD here\"\t%COMPONENT=Label2;\t%OWNER=Form1;"_s, u"0\t%LEXICON_STRINGS"_s,
+           u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s, u"0\t\"Hallo\"\t"_s, u"1\t\"\""_s,
+           u"2\t\"Zeile'#13''#10'zwei\""_s, u"0\t%SMART_STRINGS"_s, u"0\t\"Ano\""_s, u"0\t\"Ja\""_s,
+           u"1\t\"Ne\""_s, u"1\t\"\""_s, u"2\t\"Zrušit\""_s, u"2\t\"Abbrechen\""_s});
     engine->RefreshLanguages();
     ASSERT_TRUE(engine->LoadLanguage(u"Deutsch"_s, 0, QString()));
     TLangCoreData &d = *engine->LData();
@@ -111,10 +110,10 @@ TEST_F(LanguageFiles, ComponentLexiconAndSmartSectionsAreRead)
 
 TEST_F(LanguageFiles, SuperiorChainsInheritAndBreakLoops)
 {
-    write(u"a.lng"_s, {u"[LANGUAGE_FILE]"_s, header(u"A"_s, u"\t%SUPERIOR_LANGUAGE=B;"_s),
-                       u"0\t%NOTRANS\t%COMPONENT=Label1;\t%OWNER=Form1;"_s,
-                       u"0\t%LEXICON_STRINGS"_s, u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
-                       u"0\t\"A0\""_s, u"0\t%SMART_STRINGS"_s});
+    write(u"a.lng"_s,
+          {u"[LANGUAGE_FILE]"_s, header(u"A"_s, u"\t%SUPERIOR_LANGUAGE=B;"_s),
+           u"0\t%NOTRANS\t%COMPONENT=Label1;\t%OWNER=Form1;"_s, u"0\t%LEXICON_STRINGS"_s,
+           u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s, u"0\t\"A0\""_s, u"0\t%SMART_STRINGS"_s});
     write(u"b.lng"_s, {u"[LANGUAGE_FILE]"_s, header(u"B"_s, u"\t%SUPERIOR_LANGUAGE=A;"_s),
                        u"0\t\"B label\"\t%COMPONENT=Label1;\t%OWNER=Form1;"_s,
                        u"0\t%LEXICON_STRINGS"_s, u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
@@ -143,9 +142,9 @@ TEST_F(LanguageFiles, SuperiorChainsInheritAndBreakLoops)
 
 TEST_F(LanguageFiles, FailedLoadsResetToTheDesignLanguage)
 {
-    write(u"de.lng"_s, {u"[LANGUAGE_FILE]"_s, header(u"Deutsch"_s), u"0\t%LEXICON_STRINGS"_s,
-                        u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s, u"0\t\"Hallo\""_s,
-                        u"0\t%SMART_STRINGS"_s});
+    write(u"de.lng"_s,
+          {u"[LANGUAGE_FILE]"_s, header(u"Deutsch"_s), u"0\t%LEXICON_STRINGS"_s,
+           u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s, u"0\t\"Hallo\""_s, u"0\t%SMART_STRINGS"_s});
     write(u"bad.lng"_s, {u"[LANGUAGE_FILE]"_s, header(u"Bad"_s), u"0\t%LEXICON_STRINGS"_s,
                          u"0\t\"orphan\""_s, u"0\t%LEXICON_NAME=;"_s, u"0\t%SMART_STRINGS"_s});
     engine->RefreshLanguages();
@@ -177,9 +176,9 @@ TEST_F(LanguageFiles, MalformedFilesAndFailedLoadsAreLogged)
 
 TEST_F(LanguageFiles, HeaderNamingTheLanguageDifferentlyContributesNothing)
 {
-    write(u"de.lng"_s, {u"[LANGUAGE_FILE]"_s, header(u"Deutsch"_s), u"0\t%LEXICON_STRINGS"_s,
-                        u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s, u"0\t\"Hallo\""_s,
-                        u"0\t%SMART_STRINGS"_s});
+    write(u"de.lng"_s,
+          {u"[LANGUAGE_FILE]"_s, header(u"Deutsch"_s), u"0\t%LEXICON_STRINGS"_s,
+           u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s, u"0\t\"Hallo\""_s, u"0\t%SMART_STRINGS"_s});
     engine->RefreshLanguages();
     EXPECT_TRUE(engine->LoadLanguage(u"deutsch"_s, 0, QString()));
     EXPECT_EQ(engine->LData()->DataLexicon.LexiconCount(), 0);
@@ -232,8 +231,11 @@ TEST_P(SaveRoundTrip, WritesWhatLoadingReadsBack)
     QBuffer buffer;
     buffer.setData(bytes);
     ASSERT_TRUE(LoadTextLines(buffer, lines));
-    EXPECT_EQ(lines.value(1), u"0\t%LANGUAGE_NAME=\"Deutsch2\"\t%CODE=de;\t%SUPERIOR_LANGUAGE=čeština;\t%FILEVER=WMLF1;"_s);
-    EXPECT_TRUE(lines.contains(u"33\t%NOTRANS\t%COMPONENT=List1;\t%OWNER=Form1;\t%ITEM=2;\t%OLD"_s));
+    EXPECT_EQ(
+        lines.value(1),
+        u"0\t%LANGUAGE_NAME=\"Deutsch2\"\t%CODE=de;\t%SUPERIOR_LANGUAGE=čeština;\t%FILEVER=WMLF1;"_s);
+    EXPECT_TRUE(
+        lines.contains(u"33\t%NOTRANS\t%COMPONENT=List1;\t%OWNER=Form1;\t%ITEM=2;\t%OLD"_s));
     EXPECT_TRUE(lines.contains(u"0\t%FLAG_ICON"_s));
     // Every line ends with CR LF, in the file's own encoding.
     const QString text = DecodeText(bytes);

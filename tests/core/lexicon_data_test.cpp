@@ -1,4 +1,4 @@
-#include <wordmill/sys/LexiconData.h>
+#include <wordmill/stores/LexiconData.h>
 
 #include "TestPrinters.h"
 

@@ -12,8 +12,8 @@
 #include "TestPrinters.h"
 
 #include <wordmill/WordmillSys.h>
-#include <wordmill/core/ProgrammableLexicon.h>
-#include <wordmill/sys/FlagBuffer.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/format/FlagBuffer.h>
 
 #include <QBuffer>
 #include <QDir>
@@ -37,6 +37,9 @@ const QString ExpectationsPath = QStringLiteral(WORDMILL_TEST_DATA "/language_co
 
 struct Case
 {
+    // A failure names the file, not its bytes.
+    friend void PrintTo(const Case &C, std::ostream *Os) { *Os << C.name; }
+
     std::string name;
     QByteArray bytes;
 };

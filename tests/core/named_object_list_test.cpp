@@ -1,4 +1,4 @@
-#include <wordmill/sys/NamedObjectList.h>
+#include <wordmill/text/NamedObjectList.h>
 
 #include "TestPrinters.h"
 

@@ -1,4 +1,4 @@
-#include <wordmill/sys/OneLineForm.h>
+#include <wordmill/text/OneLineForm.h>
 
 #include "TestPrinters.h"
 

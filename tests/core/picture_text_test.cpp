@@ -1,5 +1,5 @@
-#include <wordmill/sys/FlagPictures.h>
-#include <wordmill/sys/PictureText.h>
+#include <wordmill/text/FlagPictures.h>
+#include <wordmill/text/PictureText.h>
 
 #include "TestPrinters.h"
 

@@ -1,6 +1,6 @@
 #include "TestEngine.h"
 #include "TestPrinters.h"
-#include <wordmill/core/ProgrammableLexicon.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
 
 #include <gtest/gtest.h>
 
@@ -58,17 +58,19 @@ TEST_P(FormLexiconTables, BuiltInLanguagesByNameOrCode)
     TLangFormLexicon &lexicon = *engine.FormLexicon();
     const InternalCase &c = GetParam();
     EXPECT_EQ(lexicon.InternalLanguages(c.lang, c.code, c.load), c.known);
-    EXPECT_EQ(lexicon.InternalLanguage().Name, c.loadedName.isEmpty() ? u"English"_s : c.loadedName);
+    EXPECT_EQ(lexicon.InternalLanguage().Name,
+              c.loadedName.isEmpty() ? u"English"_s : c.loadedName);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     FormLexicon, FormLexiconTables,
-    testing::Values(InternalCase{"slovak_by_name", u"Slovenčina"_s, QString(), true, true, u"Slovenčina"_s},
-                    InternalCase{"german_unknown", u"Deutsch"_s, u"de"_s, true, false, QString()},
-                    InternalCase{"italian_code_without_loading", QString(), u"IT-it"_s, false, true, QString()},
-                    InternalCase{"xx_counts_as_no_code", u"English"_s, u"xx"_s, true, true, u"English"_s},
-                    InternalCase{"czech_by_code", u"whatever"_s, u"cs"_s, true, true, u"Čeština"_s},
-                    InternalCase{"czech_capital_name", u"ČEŠTINA"_s, QString(), true, true, u"Čeština"_s}),
+    testing::Values(
+        InternalCase{"slovak_by_name", u"Slovenčina"_s, QString(), true, true, u"Slovenčina"_s},
+        InternalCase{"german_unknown", u"Deutsch"_s, u"de"_s, true, false, QString()},
+        InternalCase{"italian_code_without_loading", QString(), u"IT-it"_s, false, true, QString()},
+        InternalCase{"xx_counts_as_no_code", u"English"_s, u"xx"_s, true, true, u"English"_s},
+        InternalCase{"czech_by_code", u"whatever"_s, u"cs"_s, true, true, u"Čeština"_s},
+        InternalCase{"czech_capital_name", u"ČEŠTINA"_s, QString(), true, true, u"Čeština"_s}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FormLexicon, TablesLeaveItemsNineAndThirteenUndefined)

@@ -1,5 +1,5 @@
-#include <wordmill/sys/ComponentStructure.h>
-#include <wordmill/sys/PropertyNames.h>
+#include <wordmill/stores/ComponentStructure.h>
+#include <wordmill/stores/PropertyNames.h>
 
 #include "TestPrinters.h"
 

@@ -1,11 +1,12 @@
 #include "LanguageFiles.h"
 #include "TestEngine.h"
 #include "TestPrinters.h"
-#include <wordmill/core/ComponentClasses.h>
-#include <wordmill/core/ResourcesTranslator.h>
-#include <wordmill/core/TsReader.h>
-#include <wordmill/toolkit/Form.h>
-#include <wordmill/toolkit/FormReader.h>
+#include <wordmill/components/Form.h>
+#include <wordmill/components/FormReader.h>
+#include <wordmill/engine/ComponentClasses.h>
+#include <wordmill/engine/ResourcesTranslator.h>
+#include <wordmill/format/LanguageFile.h>
+#include <wordmill/format/TsReader.h>
 
 #include <QBuffer>
 #include <QCoreApplication>

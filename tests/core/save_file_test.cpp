@@ -1,9 +1,9 @@
 #include "SmallDisk.h"
 #include "TestEngine.h"
 #include "TestPrinters.h"
-#include <wordmill/core/LangCoreData.h>
-#include <wordmill/sys/Descent.h>
-#include <wordmill/sys/SaveFile.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/format/SaveFile.h>
+#include <wordmill/stores/Descent.h>
 
 #include <QFile>
 #include <QSaveFile>

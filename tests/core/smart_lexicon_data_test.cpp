@@ -1,4 +1,4 @@
-#include <wordmill/sys/SmartLexiconData.h>
+#include <wordmill/stores/SmartLexiconData.h>
 
 #include "TestPrinters.h"
 

@@ -1,7 +1,8 @@
 #include "LanguageFiles.h"
 #include "TestEngine.h"
 #include "TestPrinters.h"
-#include <wordmill/core/LangCoreData.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/format/LanguageFile.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

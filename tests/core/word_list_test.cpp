@@ -1,4 +1,4 @@
-#include <wordmill/sys/WordList.h>
+#include <wordmill/text/WordList.h>
 
 #include <gtest/gtest.h>
 

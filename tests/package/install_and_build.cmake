@@ -1,12 +1,14 @@
 # Installs the library from a build tree into a fresh prefix, then builds an
 # example application against the installed package with find_package and
-# runs it. Every header of the library has to be installed, and the program
-# has to print what EXPECT matches.
+# runs it. The installed headers have to be the library's public list and
+# need no other header, and the program has to print what EXPECT matches.
+# With CORE_ONLY_DIR an outside program that includes only
+# <wordmill/WordmillCore.h> and links only the core is built and run too.
 #
 #   cmake -DBUILD_DIR=... -DSOURCE_DIR=<library folder> -DEXAMPLE_DIR=...
 #         -DWORK_DIR=... -DGENERATOR=... -DCXX_COMPILER=... [-DCXX_LAUNCHER=...]
 #         [-DBUILD_TYPE=...] [-DCXX_FLAGS=...] [-DLINKER_FLAGS=...]
-#         [-DRUN_ENVIRONMENT=NAME=value]
+#         [-DRUN_ENVIRONMENT=NAME=value] [-DCORE_ONLY_DIR=...]
 #         -DPROGRAM=<target name> -DEXPECT=<regular expression> -P install_and_build.cmake
 
 foreach(required BUILD_DIR SOURCE_DIR EXAMPLE_DIR WORK_DIR GENERATOR CXX_COMPILER PROGRAM EXPECT)
@@ -31,20 +33,36 @@ file(REMOVE_RECURSE ${prefix} ${build})
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix})
 
-# Every header of the library is installed under include/wordmill/, and
-# nothing else sits beside that folder: no bare include roots.
-file(GLOB_RECURSE source_headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h)
+# The installed headers are exactly the library's public list, and every
+# library header one of them includes is installed too: an application never
+# needs a header the package does not have.
+file(STRINGS ${BUILD_DIR}/wordmill/installed-headers.txt expected_headers)
 file(GLOB_RECURSE installed_headers RELATIVE ${prefix}/include/wordmill ${prefix}/include/wordmill/*.h)
-list(SORT source_headers)
+list(SORT expected_headers)
 list(SORT installed_headers)
-if(NOT source_headers STREQUAL installed_headers)
-    set(missing ${source_headers})
+if(NOT expected_headers STREQUAL installed_headers)
+    set(missing ${expected_headers})
     list(REMOVE_ITEM missing ${installed_headers})
     set(extra ${installed_headers})
-    list(REMOVE_ITEM extra ${source_headers})
-    message(FATAL_ERROR "install_and_build: installed headers differ from the library's.\n"
+    list(REMOVE_ITEM extra ${expected_headers})
+    message(FATAL_ERROR "install_and_build: installed headers differ from the public list.\n"
                         "  not installed: ${missing}\n  unexpected: ${extra}")
 endif()
+foreach(header IN LISTS installed_headers)
+    file(STRINGS ${prefix}/include/wordmill/${header} includes REGEX "^[ \t]*#[ \t]*include[ \t]*<wordmill/")
+    foreach(line IN LISTS includes)
+        string(REGEX REPLACE ".*<wordmill/([^>]+)>.*" "\\1" included "${line}")
+        if(NOT EXISTS ${prefix}/include/wordmill/${included})
+            message(FATAL_ERROR "install_and_build: ${header} includes <wordmill/${included}>, "
+                                "which is not installed")
+        endif()
+    endforeach()
+endforeach()
+file(GLOB_RECURSE source_headers RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*.h)
+list(LENGTH source_headers source_count)
+list(LENGTH installed_headers installed_count)
+message(STATUS "install_and_build: ${installed_count} of the library's ${source_count} headers "
+               "installed:\n  ${installed_headers}")
 file(GLOB include_entries RELATIVE ${prefix}/include ${prefix}/include/*)
 if(NOT include_entries STREQUAL "wordmill")
     message(FATAL_ERROR "install_and_build: include/ holds ${include_entries}, not only wordmill/")
@@ -67,6 +85,20 @@ if(RUN_ENVIRONMENT MATCHES "^([^=]+)=(.*)$")
     set(ENV{${CMAKE_MATCH_1}} "${CMAKE_MATCH_2}")
 endif()
 run(${build}/${PROGRAM} --print)
+set(program_output "${output}")
+if(CORE_ONLY_DIR)
+    set(core_build ${WORK_DIR}/core-only)
+    file(REMOVE_RECURSE ${core_build})
+    string(REPLACE "-B;${build}" "-B;${core_build}" core_configure "${configure}")
+    string(REPLACE "-S;${EXAMPLE_DIR}" "-S;${CORE_ONLY_DIR}" core_configure "${core_configure}")
+    run(${core_configure})
+    run(${CMAKE_COMMAND} --build ${core_build})
+    run(${core_build}/core-only)
+    if(NOT output MATCHES "Hello from the core \\| languages: 1")
+        message(FATAL_ERROR "install_and_build: core-only printed\n${output}")
+    endif()
+endif()
+set(output "${program_output}")
 if(NOT output MATCHES "${EXPECT}")
     message(FATAL_ERROR "install_and_build: ${PROGRAM} printed\n${output}\nexpected: ${EXPECT}")
 endif()

@@ -2,8 +2,8 @@
 
 #include "FakePlatform.h"
 #include "Unit1.h"
-#include <wordmill/core/DesignedLexicon.h>
-#include <wordmill/ctrls/MessageBox.h>
+#include <wordmill/controls/MessageBox.h>
+#include <wordmill/engine/DesignedLexicon.h>
 
 #include <QLabel>
 #include <QList>

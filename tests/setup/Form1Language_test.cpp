@@ -4,11 +4,11 @@
 #include "LogCapture.h"
 #include "TestPrinters.h"
 #include "fce_import_so.h"
-#include <wordmill/comp/LangCombo.h>
-#include <wordmill/comp/WordmillEngine.h>
-#include <wordmill/core/LangCoreData.h>
-#include <wordmill/sys/Descent.h>
-#include <wordmill/sys/DisplayText.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/stores/Descent.h>
+#include <wordmill/text/DisplayText.h>
+#include <wordmill/widgets/LangCombo.h>
+#include <wordmill/widgets/WordmillEngine.h>
 
 using namespace Qt::StringLiterals;
 

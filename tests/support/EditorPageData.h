@@ -1,7 +1,7 @@
 #pragma once
 
-#include <wordmill/core/LangCoreData.h>
-#include <wordmill/sys/OneLineForm.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/text/OneLineForm.h>
 
 #include <QList>
 #include <QString>

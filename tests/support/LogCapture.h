@@ -7,7 +7,7 @@
 #include <utility>
 
 // Records the warnings logged while it lives, on top of the usual output.
-// The test mains silence the library's "wordmill" category; while a
+// The test mains silence the library's "wordmill" categories; while a
 // LogCapture lives its warnings are on, so a test can check what the library
 // reports.
 class LogCapture
@@ -46,6 +46,12 @@ private:
         return capture;
     }
 
+    // "wordmill" and its sub-categories ("wordmill.file", ...).
+    static bool IsLibraryCategory(const char *name)
+    {
+        return qstrcmp(name, "wordmill") == 0 || qstrncmp(name, "wordmill.", 9) == 0;
+    }
+
     // Runs whenever the categories are configured: the rules first, then the
     // library's warnings on.
     static void Filter(QLoggingCategory *category)
@@ -55,7 +61,7 @@ private:
             capture->m_previousFilter(category);
         // By name: the filter also runs while lcWordmill() creates its
         // category, which must not be entered again then.
-        if (capture && qstrcmp(category->categoryName(), "wordmill") == 0)
+        if (capture && IsLibraryCategory(category->categoryName()))
             category->setEnabled(QtWarningMsg, true);
     }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <wordmill/WordmillCore.h>
-#include <wordmill/core/LangCoreData.h>
-#include <wordmill/sys/FileBytes.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/format/FileBytes.h>
+#include <wordmill/format/LanguageFile.h>
 
 #include <QBuffer>
 #include <QHash>

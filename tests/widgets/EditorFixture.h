@@ -7,8 +7,9 @@
 
 #include <wordmill/WordmillComp.h>
 #include <wordmill/WordmillCore.h>
-#include <wordmill/core/ProgrammableLexicon.h>
-#include <wordmill/core/ResourcesTranslator.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/ResourcesTranslator.h>
+#include <wordmill/format/LanguageFile.h>
 
 #include <QLabel>
 #include <QPushButton>

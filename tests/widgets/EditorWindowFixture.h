@@ -8,9 +8,10 @@
 #include <wordmill/WordmillComp.h>
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillVCLEditor.h>
-#include <wordmill/core/ProgrammableLexicon.h>
 #include <wordmill/editor/EditorGrid.h>
 #include <wordmill/editor/StatusMarkerDelegate.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/format/LanguageFile.h>
 
 #include <QComboBox>
 #include <QFileDialog>

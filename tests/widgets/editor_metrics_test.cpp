@@ -3,7 +3,7 @@
 
 #include "TestPrinters.h"
 
-#include <wordmill/ctrls/FlagImage.h>
+#include <wordmill/controls/FlagImage.h>
 #include <wordmill/editor/SideImage.h>
 #include <wordmill/editor/SizingArrow.h>
 

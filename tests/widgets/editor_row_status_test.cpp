@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include <wordmill/WordmillCtrls.h>
+#include <wordmill/editor/EditorColor.h>
 
 using namespace editor_test;
 using namespace wordmill;

@@ -4,7 +4,8 @@
 
 #include "EditorWindowFixture.h"
 
-#include <wordmill/core/EditorColors.h>
+#include <wordmill/engine/EditorColors.h>
+#include <wordmill/format/LanguageFile.h>
 
 #include <QDir>
 #include <QImage>

@@ -1,6 +1,6 @@
 #include "EditorFixture.h"
 
-#include <wordmill/sys/TextLines.h>
+#include <wordmill/text/TextLines.h>
 
 #include <QFile>
 
@@ -107,8 +107,7 @@ TEST_F(EditorWorkData, EmbeddedLanguageIsCopiedToTheLanguageFolderBeforeItIsEdit
     EXPECT_TRUE(QFile::exists(copy));
     EXPECT_EQ(engine->GetLanguageFile(u"english"_s), copy);
     Open(u"Form1"_s, u"Label1"_s);
-    ASSERT_EQ(page->Texts(),
-              QStringList{u"Parts still missing:"_s});
+    ASSERT_EQ(page->Texts(), QStringList{u"Parts still missing:"_s});
     page->Type(0, u"Still missing:"_s);
     Save(u"ENGLISH.lng"_s);
 

@@ -1,8 +1,9 @@
 #include "LanguageFiles.h"
 #include "TestEngine.h"
 #include "TestPrinters.h"
-#include <wordmill/core/ResourcesTranslator.h>
-#include <wordmill/toolkit/Form.h>
+#include <wordmill/components/Form.h>
+#include <wordmill/engine/ResourcesTranslator.h>
+#include <wordmill/format/LanguageFile.h>
 
 #include <QApplication>
 #include <QEvent>

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QTemporaryFile>
 
-#include <wordmill/ctrls/MessageBox.h>
+#include <wordmill/controls/MessageBox.h>
 
 using namespace binding_test;
 using namespace wordmill;

@@ -9,10 +9,10 @@
 // .ts files hold; everything else in the definition stays as it is. Without
 // --output the definition is rewritten in place.
 
-#include <wordmill/core/ResourcesTranslator.h>
-#include <wordmill/core/TsReader.h>
-#include <wordmill/sys/SaveFile.h>
-#include <wordmill/toolkit/StoredLists.h>
+#include <wordmill/components/StoredLists.h>
+#include <wordmill/engine/ResourcesTranslator.h>
+#include <wordmill/format/SaveFile.h>
+#include <wordmill/format/TsReader.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "FileFilters.h"
 
-#include <wordmill/sys/TextHelpers.h>
+#include <wordmill/text/TextHelpers.h>
 
 #include <QFileInfo>
 

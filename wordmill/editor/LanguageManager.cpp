@@ -1,7 +1,6 @@
 #include "LanguageManager.h"
 
-#include <wordmill/core/FormLexiconItem.h>
-#include <wordmill/core/FormLexiconTables.h>
+#include <wordmill/controls/MessageBox.h>
 #include <wordmill/editor/ColorWidgets.h>
 #include <wordmill/editor/ColumnSplitter.h>
 #include <wordmill/editor/EditorGrid.h>
@@ -9,8 +8,10 @@
 #include <wordmill/editor/ElidedLabel.h>
 #include <wordmill/editor/SideImage.h>
 #include <wordmill/editor/StatusMarkerDelegate.h>
-#include <wordmill/editor/VCLLangData.h>
-#include <wordmill/iso/ISO639.h>
+#include <wordmill/engine/FormLexiconItem.h>
+#include <wordmill/engine/FormLexiconTables.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/text/ISO639.h>
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -110,6 +111,32 @@ TLanguageManager::TLanguageManager(QWidget *parent) : QDialog(parent)
 
 TLanguageManager::~TLanguageManager() = default;
 
+namespace {
+
+// Where the controls of the two panels stand, in design pixels (scaled with
+// the screen's density when placed); a width of -1 keeps the control's own
+// size and only moves it.
+struct TPlacement
+{
+    const char16_t *Name;
+    int X, Y, Width, Height;
+};
+constexpr TPlacement DesignPlacements[] = {
+    {u"LangCombo", 8, 30, 145, 21},    {u"AddLangButton", 165, 30, 25, 21},
+    {u"FlagImage", 169, 33, 16, 16},   {u"ISOTitle", 102, 56, -1, -1},
+    {u"ISOCombo", 102, 70, 88, 21},    {u"FinishBtn", 8, 67, 81, 26},
+    {u"ImportBtn", 126, 102, 27, 25},  {u"ExportBtn", 163, 102, 27, 25},
+    {u"LRefLangLabel", 5, 5, -1, -1},  {u"LRefLang", 96, 5, -1, -1},
+    {u"LRefTextLabel", 5, 21, -1, -1}, {u"LRefText", 96, 21, -1, -1},
+    {u"FindEdit", 2, 2, 119, 18},      {u"FindBtn", 124, 1, 23, 20},
+    {u"LGroup", 5, 4, -1, -1},         {u"ConGlobalIcon", 127, 3, 16, 16},
+    {u"GroupCombo", 5, 20, 138, 21},   {u"ILeft", 3, 17, 25, 25},
+    {u"LObject", 38, 4, -1, -1},       {u"ObjectCombo", 38, 20, 146, 21},
+    {u"LItem", 110, 4, 74, 14},        {u"IRight", 192, 17, 25, 25},
+};
+
+} // namespace
+
 void TLanguageManager::CreateControls()
 {
     // ---- left panel
@@ -127,27 +154,22 @@ void TLanguageManager::CreateControls()
     LLanguage->move(S(8) - 2, S(10));
 
     LangCombo = Named(new QComboBox(ImgPan), u"LangCombo"_s);
-    LangCombo->setGeometry(S(8), S(30), S(145), S(21));
     LangEdit = Named(new QLineEdit(ImgPan), u"LangEdit"_s);
-    LangEdit->setGeometry(LangCombo->geometry());
     LangEdit->hide();
     connect(LangEdit, &QLineEdit::textChanged, this, &TLanguageManager::LangEditChange);
 
     AddLangButton = Named(new QToolButton(ImgPan), u"AddLangButton"_s);
-    AddLangButton->setGeometry(S(165), S(30), S(25), S(21));
     AddLangButton->setIcon(AddLanguageIcon());
     AddLangButton->setIconSize(QSize(S(16), S(16)));
     AddLangButton->hide();
 
     FlagImage = Named(new QLabel(ImgPan), u"FlagImage"_s);
-    FlagImage->setGeometry(S(169), S(33), S(16), S(16));
     FlagImage->setAlignment(Qt::AlignCenter);
     FlagImage->setCursor(Qt::PointingHandCursor);
     FlagImage->hide();
 
     ISOTitle = Named(new QLabel(u"ISO 639-1:"_s, ImgPan), u"ISOTitle"_s);
     SetPanelLabelColours(ISOTitle);
-    ISOTitle->move(S(102), S(56));
     ISOTitle->hide();
 
     ISOCombo = Named(new QComboBox(ImgPan), u"ISOCombo"_s);
@@ -157,25 +179,21 @@ void TLanguageManager::CreateControls()
     ISOCombo->lineEdit()->setMaxLength(2);
     ISOCombo->addItems(ISO639Entries());
     ISOCombo->setCurrentIndex(-1);
-    ISOCombo->setGeometry(S(102), S(70), S(88), S(21));
     // The list is wider than the box: the entries carry the names.
     ISOCombo->view()->setMinimumWidth(S(200));
     ISOCombo->hide();
     connect(ISOCombo, &QComboBox::activated, this, &TLanguageManager::ISOComboSelect);
 
     FinishBtn = Named(new QPushButton(u"Save"_s, ImgPan), u"FinishBtn"_s);
-    FinishBtn->setGeometry(S(8), S(67), S(81), S(26));
     FinishBtn->setAutoDefault(false);
     FinishBtn->hide();
     connect(FinishBtn, &QPushButton::clicked, this, &TLanguageManager::FinishBtnClick);
 
     ImportBtn = Named(new QToolButton(ImgPan), u"ImportBtn"_s);
-    ImportBtn->setGeometry(S(126), S(102), S(27), S(25));
     ImportBtn->setIcon(ImportIcon());
     ImportBtn->setIconSize(QSize(S(18), S(18)));
     ImportBtn->hide();
     ExportBtn = Named(new QToolButton(ImgPan), u"ExportBtn"_s);
-    ExportBtn->setGeometry(S(163), S(102), S(27), S(25));
     ExportBtn->setIcon(ExportIcon());
     ExportBtn->setIconSize(QSize(S(18), S(18)));
     ExportBtn->hide();
@@ -186,23 +204,17 @@ void TLanguageManager::CreateControls()
 
     TopPanel = Named(new QWidget(LangFilesPanel), u"TopPanel"_s);
     LRefLangLabel = Named(new QLabel(TopPanel), u"LRefLangLabel"_s);
-    LRefLangLabel->move(S(5), S(5));
     LRefLang = Named(new QLabel(TopPanel), u"LRefLang"_s);
-    LRefLang->move(S(96), S(5));
     LRefTextLabel = Named(new QLabel(TopPanel), u"LRefTextLabel"_s);
-    LRefTextLabel->move(S(5), S(21));
     SourceIcon = Named(new TColorDot(TopPanel), u"SourceIcon"_s);
     SourceIcon->resize(S(7), S(13));
     SourceIcon->hide();
     LRefText = Named(new TElidedLabel(TopPanel), u"LRefText"_s);
-    LRefText->move(S(96), S(21));
 
     BtnPanel = Named(new QWidget(TopPanel), u"BtnPanel"_s);
     BtnPanel->resize(S(147), S(21));
     FindEdit = Named(new QLineEdit(BtnPanel), u"FindEdit"_s);
-    FindEdit->setGeometry(S(2), S(2), S(119), S(18));
     FindBtn = Named(new QPushButton(BtnPanel), u"FindBtn"_s);
-    FindBtn->setGeometry(S(124), S(1), S(23), S(20));
     FindBtn->setIcon(FindIcon());
     FindBtn->setIconSize(QSize(S(14), S(14)));
     FindBtn->setToolTip(u"F3 (Ctrl+F3)"_s);
@@ -221,35 +233,27 @@ void TLanguageManager::CreateControls()
 
     BotPanel = Named(new QWidget(LangFilesPanel), u"BotPanel"_s);
     LGroup = Named(new QLabel(BotPanel), u"LGroup"_s);
-    LGroup->move(S(5), S(4));
     ConGlobalIcon = Named(new QLabel(BotPanel), u"ConGlobalIcon"_s);
-    ConGlobalIcon->setGeometry(S(127), S(3), S(16), S(16));
     ConGlobalIcon->setPixmap(GlobalStringsIcon().pixmap(QSize(S(16), S(16))));
     ConGlobalIcon->hide();
     GroupCombo = Named(new QComboBox(BotPanel), u"GroupCombo"_s);
-    GroupCombo->setGeometry(S(5), S(20), S(138), S(21));
     GroupCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
 
     RightBtnPanel = Named(new QWidget(BotPanel), u"RightBtnPanel"_s);
     RightBtnPanel->resize(S(DesignRightBtnPanel), S(DesignBotPanel));
     ILeft = Named(new QToolButton(RightBtnPanel), u"ILeft"_s);
-    ILeft->setGeometry(S(3), S(17), S(25), S(25));
     ILeft->setIcon(PreviousIcon());
     ILeft->setIconSize(QSize(S(25), S(25)));
     ILeft->setAutoRaise(true);
     ILeft->setCursor(Qt::PointingHandCursor);
     LObject = Named(new QLabel(RightBtnPanel), u"LObject"_s);
-    LObject->move(S(38), S(4));
     ObjectCombo = Named(new QComboBox(RightBtnPanel), u"ObjectCombo"_s);
-    ObjectCombo->setGeometry(S(38), S(20), S(146), S(21));
     ObjectCombo->setMaxVisibleItems(64);
     ObjectCombo->setEnabled(false);
     LItem = Named(new QLabel(u"-/-"_s, RightBtnPanel), u"LItem"_s);
-    LItem->setGeometry(S(110), S(4), S(74), S(14));
     LItem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LItem->setEnabled(false);
     IRight = Named(new QToolButton(RightBtnPanel), u"IRight"_s);
-    IRight->setGeometry(S(192), S(17), S(25), S(25));
     IRight->setIcon(NextIcon());
     IRight->setIconSize(QSize(S(25), S(25)));
     IRight->setAutoRaise(true);
@@ -275,7 +279,22 @@ void TLanguageManager::CreateControls()
                                            u"image/gif"_s, u"image/x-icon"_s,
                                            u"application/octet-stream"_s});
 
+    PlaceControls();
     ShowFlag(QImage());
+}
+
+void TLanguageManager::PlaceControls()
+{
+    for (const TPlacement &place : DesignPlacements) {
+        auto *control = findChild<QWidget *>(QString::fromUtf16(place.Name));
+        Q_ASSERT(control);
+        if (place.Width < 0)
+            control->move(S(place.X), S(place.Y));
+        else
+            control->setGeometry(S(place.X), S(place.Y), S(place.Width), S(place.Height));
+    }
+    // The name edit stands where the language box stands.
+    LangEdit->setGeometry(LangCombo->geometry());
 }
 
 void TLanguageManager::ConnectControls()
@@ -500,10 +519,7 @@ bool TLanguageManager::FormCloseQuery()
 {
     if (!LangModify)
         return true;
-    QMessageBox box(QMessageBox::Question, windowTitle(), Lex(FormLexiconItem::CloseWithoutSaving),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    box.setDefaultButton(QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    return AskQuestion(this, Lex(FormLexiconItem::CloseWithoutSaving), windowTitle(), false);
 }
 
 QString TLanguageManager::Lex(int Item) const
@@ -511,7 +527,8 @@ QString TLanguageManager::Lex(int Item) const
     if (Item >= 0 && Item < fLex.size())
         return fLex.at(Item);
     const TInternalLangDefs &english = EnglishDefs();
-    return Item >= 0 && Item + 2 < int(english.size()) ? english.at(Item + 2) : QString();
+    const int at = Item + FirstInternalItemAt;
+    return Item >= 0 && at < int(english.size()) ? english.at(at) : QString();
 }
 
 void TLanguageManager::reject()

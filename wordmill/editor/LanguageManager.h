@@ -1,10 +1,12 @@
 #pragma once
 
-#include <wordmill/sys/WordList.h>
+#include <wordmill/text/WordList.h>
 
 #include <QDialog>
 #include <QImage>
 #include <QPointer>
+
+#include <functional>
 
 class QComboBox;
 class QFileDialog;
@@ -21,6 +23,7 @@ class TColorDot;
 class TColumnSplitter;
 class TEditorGrid;
 class TElidedLabel;
+class TLangCoreData;
 class TVCLLangData;
 
 // The window of the built-in translation editor. The user picks a source
@@ -42,8 +45,10 @@ public:
     explicit TLanguageManager(QWidget *parent = nullptr);
     ~TLanguageManager() override;
 
-    // The binding object; set before the window is shown.
-    TVCLLangData *LData = nullptr;
+    // The work data the window edits; set before the window is shown.
+    TLangCoreData *LData = nullptr;
+    // Called when the user chose another group (the binding loads it).
+    void SetOnGroupChanged(std::function<void()> Handler) { fOnGroupChanged = std::move(Handler); }
 
     // The window the editor is centred on when it shows (the application's
     // main window); none centres it on the screen.
@@ -132,6 +137,8 @@ protected:
 private:
     int S(int Design) const { return (Design * fScale100 + 50) / 100; }
     void CreateControls();
+    // Gives the controls of both panels their design places (DesignPlacements).
+    void PlaceControls();
     void ConnectControls();
     void ArrangeControls();
     void PlaceSideImage();
@@ -196,6 +203,14 @@ private:
     // Dialogs.
     QFileDialog *SaveDialog = nullptr;
     QFileDialog *OpenPictureDialog = nullptr;
+
+    // Tells the binding the group choice changed.
+    void GroupChanged()
+    {
+        if (fOnGroupChanged)
+            fOnGroupChanged();
+    }
+    std::function<void()> fOnGroupChanged;
 };
 
 } // namespace wordmill

@@ -2,14 +2,14 @@
 
 #include "LanguageManager.h"
 
-#include <wordmill/core/FormLexiconItem.h>
-#include <wordmill/core/ImportExport.h>
-#include <wordmill/core/WordmillEngineCore.h>
-#include <wordmill/ctrls/FlagImage.h>
+#include <wordmill/controls/FlagImage.h>
+#include <wordmill/diagnostics/Logging.h>
 #include <wordmill/editor/FileFilters.h>
-#include <wordmill/editor/VCLLangData.h>
-#include <wordmill/sys/FlagBuffer.h>
-#include <wordmill/sys/Logging.h>
+#include <wordmill/engine/FormLexiconItem.h>
+#include <wordmill/engine/ImportExport.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/engine/WordmillEngineCore.h>
+#include <wordmill/format/FlagBuffer.h>
 
 #include <QBuffer>
 #include <QComboBox>
@@ -63,7 +63,7 @@ void TLanguageManager::ImportLanguageData()
     // works on the language's data and the group is read again afterwards.
     const int group = GroupCombo->currentIndex();
     GroupCombo->setCurrentIndex(-1);
-    LData->GroupChanged();
+    GroupChanged();
     LData->StoreNewGlobals();
     SetLastImportExportDir(QFileInfo(file).absolutePath());
     try {
@@ -77,10 +77,10 @@ void TLanguageManager::ImportLanguageData()
                 ShowFlag(DecodeFlagImage(GetFlagBuffer().data()));
         }
     } catch (const EImportExport &error) {
-        qCWarning(lcWordmill) << "import of" << file << "failed:" << error.Message;
+        qCWarning(lcWordmillEditor) << "import of" << file << "failed:" << error.Message;
         ShowMessage(QMessageBox::Warning, error.Message);
     } catch (const std::exception &error) {
-        qCWarning(lcWordmill) << "import of" << file << "failed:" << error.what();
+        qCWarning(lcWordmillEditor) << "import of" << file << "failed:" << error.what();
         ShowMessage(QMessageBox::Critical, Lex(FormLexiconItem::CannotImport));
     }
     LData->LoadNewWorkGlobals();
@@ -88,7 +88,7 @@ void TLanguageManager::ImportLanguageData()
         ISOCombo->setEditText(LData->Engine->CurrentLanguageISO());
     GroupCombo->setCurrentIndex(group);
     if (group >= 0)
-        LData->GroupChanged();
+        GroupChanged();
 }
 
 void TLanguageManager::ExportLanguageData()
@@ -131,10 +131,10 @@ void TLanguageManager::ExportLanguageData()
         } catch (const EImportExport &error) {
             // A refusal with its own text (the design language cannot be
             // exported) says more than the general one.
-            qCWarning(lcWordmill) << "export to" << file << "failed:" << error.Message;
+            qCWarning(lcWordmillEditor) << "export to" << file << "failed:" << error.Message;
             ShowMessage(QMessageBox::Critical, error.Message);
         } catch (const std::exception &error) {
-            qCWarning(lcWordmill) << "export to" << file << "failed:" << error.what();
+            qCWarning(lcWordmillEditor) << "export to" << file << "failed:" << error.what();
             ShowMessage(QMessageBox::Critical, Lex(FormLexiconItem::SaveFailed));
         }
         // Storing switched the edit events off; the page stays, so typing

@@ -2,11 +2,11 @@
 
 #include "LanguageManager.h"
 
-#include <wordmill/core/FormLexiconItem.h>
-#include <wordmill/ctrls/FlagImage.h>
-#include <wordmill/ctrls/MessageBox.h>
-#include <wordmill/editor/VCLLangData.h>
-#include <wordmill/sys/FlagBuffer.h>
+#include <wordmill/controls/FlagImage.h>
+#include <wordmill/controls/MessageBox.h>
+#include <wordmill/engine/FormLexiconItem.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/format/FlagBuffer.h>
 
 #include <QBuffer>
 #include <QFileDialog>
@@ -41,9 +41,7 @@ void TLanguageManager::FlagImageMouseDown(Qt::MouseButton Button)
         LangModify = true;
         return;
     }
-    QMessageBox box(QMessageBox::Question, windowTitle(), Lex(FormLexiconItem::RemoveFlagQuestion),
-                    QMessageBox::Yes | QMessageBox::No, this);
-    if (box.exec() != QMessageBox::Yes)
+    if (!AskQuestion(this, Lex(FormLexiconItem::RemoveFlagQuestion), windowTitle()))
         return;
     ShowFlag(QImage());
     ClearFlagBuffer();

@@ -3,14 +3,14 @@
 
 #include "LanguageManager.h"
 
-#include <wordmill/core/FormLexiconItem.h>
-#include <wordmill/core/WordmillEngineCore.h>
-#include <wordmill/ctrls/FlagImage.h>
+#include <wordmill/controls/FlagImage.h>
 #include <wordmill/editor/ColorWidgets.h>
 #include <wordmill/editor/EditorGrid.h>
 #include <wordmill/editor/ElidedLabel.h>
-#include <wordmill/editor/VCLLangData.h>
-#include <wordmill/sys/FlagBuffer.h>
+#include <wordmill/engine/FormLexiconItem.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/engine/WordmillEngineCore.h>
+#include <wordmill/format/FlagBuffer.h>
 
 #include <QApplication>
 #include <QBuffer>
@@ -38,10 +38,10 @@ void TLanguageManager::StartEditing()
                                             : source.Name + u" ("_s + source.Code + u')');
     LRefLang->adjustSize();
     disconnect(GroupCombo, &QComboBox::activated, this, nullptr);
-    connect(GroupCombo, &QComboBox::activated, this, [this] { LData->GroupChanged(); });
+    connect(GroupCombo, &QComboBox::activated, this, [this] { GroupChanged(); });
     if (GroupCombo->count() > 0) {
         GroupCombo->setCurrentIndex(0);
-        LData->GroupChanged();
+        GroupChanged();
     }
     // The language's flag, or the default one when it has none or it
     // cannot be read.
@@ -98,7 +98,7 @@ void TLanguageManager::ILeftMouseDown(bool Shift)
             atStart = true;
         } else {
             GroupCombo->setCurrentIndex(GroupCombo->currentIndex() - 1);
-            LData->GroupChanged();
+            GroupChanged();
             if (ObjectCombo->isEnabled()) {
                 ObjectCombo->setCurrentIndex(ObjectCombo->count() - 1);
                 if (!Shift)
@@ -131,7 +131,7 @@ void TLanguageManager::IRightMouseDown(bool Shift)
             atEnd = true;
         } else {
             GroupCombo->setCurrentIndex(GroupCombo->currentIndex() + 1);
-            LData->GroupChanged();
+            GroupChanged();
         }
         if (!Shift || atEnd ||
             LData->IsUntranslated(GroupCombo->currentText(), ObjectCombo->currentText()))

@@ -3,12 +3,12 @@
 
 #include "LanguageManager.h"
 
-#include <wordmill/ctrls/EditorColor.h>
 #include <wordmill/editor/ColorWidgets.h>
+#include <wordmill/editor/EditorColor.h>
 #include <wordmill/editor/EditorGrid.h>
 #include <wordmill/editor/ElidedLabel.h>
-#include <wordmill/editor/VCLLangData.h>
-#include <wordmill/sys/OneLineForm.h>
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/text/OneLineForm.h>
 
 #include <QComboBox>
 #include <QKeyEvent>

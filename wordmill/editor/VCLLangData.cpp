@@ -1,17 +1,17 @@
 #include "VCLLangData.h"
 
-#include <wordmill/core/FormLexiconItem.h>
-#include <wordmill/core/WordmillEngineCore.h>
-#include <wordmill/ctrls/MessageBox.h>
+#include <wordmill/components/Component.h>
+#include <wordmill/controls/MessageBox.h>
+#include <wordmill/diagnostics/Logging.h>
 #include <wordmill/editor/ColorWidgets.h>
 #include <wordmill/editor/EditorGrid.h>
 #include <wordmill/editor/ElidedLabel.h>
 #include <wordmill/editor/FileFilters.h>
 #include <wordmill/editor/LanguageManager.h>
-#include <wordmill/sys/Logging.h>
-#include <wordmill/sys/OneLineForm.h>
-#include <wordmill/sys/TextHelpers.h>
-#include <wordmill/toolkit/Component.h>
+#include <wordmill/engine/FormLexiconItem.h>
+#include <wordmill/engine/WordmillEngineCore.h>
+#include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/TextHelpers.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -50,6 +50,7 @@ void TVCLLangData::PrepareWindow(int EMode, const QString &AboutLine)
 {
     TLanguageManager &w = *fEditor;
     w.LData = this;
+    w.SetOnGroupChanged([this] { GroupChanged(); });
     w.EditMode = EMode == 1;
     w.SetMainWindow(MainWindow());
     w.SetLexicon(EditorLex);
@@ -147,7 +148,7 @@ QString TVCLLangData::EditorExecute(int EMode)
             EditorAction(eaSaveLang, TargetFileName());
         } catch (const std::exception &error) {
             // The previous file stays as it was (files are replaced whole).
-            qCWarning(lcWordmill) << "saving the edited language failed:" << error.what();
+            qCWarning(lcWordmillEditor) << "saving the edited language failed:" << error.what();
             ShowMessage(MainWindow(), fEditor->Lex(FormLexiconItem::SaveFailed),
                         fEditor->windowTitle(), QMessageBox::Critical);
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wordmill/core/LangCoreData.h>
+#include <wordmill/engine/LangCoreData.h>
 
 #include <memory>
 

@@ -1,4 +1,0 @@
-#pragma once
-
-#include "../sys/Other.h"
-#include <wordmill/sys/Low.h>

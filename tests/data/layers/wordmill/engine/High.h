@@ -1,0 +1,4 @@
+#pragma once
+
+#include "../text/Other.h"
+#include <wordmill/text/Low.h>

@@ -1,0 +1,3 @@
+#include <wordmill/stores/Second.h>
+
+#include <wordmill/stores/First.h>

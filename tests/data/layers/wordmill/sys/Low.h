@@ -1,4 +1,0 @@
-#pragma once
-
-#include <wordmill/core/High.h>
-#include <wordmill/sys/Other.h>

@@ -1,0 +1,4 @@
+#pragma once
+
+#include <wordmill/engine/High.h>
+#include <wordmill/text/Other.h>

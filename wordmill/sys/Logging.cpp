@@ -1,7 +1,0 @@
-#include "Logging.h"
-
-namespace wordmill {
-
-Q_LOGGING_CATEGORY(lcWordmill, "wordmill", QtWarningMsg)
-
-} // namespace wordmill
