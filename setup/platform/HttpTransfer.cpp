@@ -33,7 +33,7 @@ QString Tr(const char *text)
 
 QString Size(qint64 bytes)
 {
-    return QLocale::system().formattedDataSize(bytes);
+    return QLocale::system().formattedDataSize(bytes, 1);
 }
 
 // "Retry-After: 120" or "Retry-After: Wed, 21 Oct 2015 07:28:00 GMT".

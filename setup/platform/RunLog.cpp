@@ -98,7 +98,8 @@ void RunLog::Handle(QtMsgType type, const QMessageLogContext &context, const QSt
     RunLog *log = Installed();
     const char *category = context.category ? context.category : "default";
     const bool ours = qstrcmp(category, lcSetup().categoryName()) == 0;
-    if (log && (ours || type != QtDebugMsg))
+    const bool warning = type == QtWarningMsg || type == QtCriticalMsg || type == QtFatalMsg;
+    if (log && (ours || warning))
         log->Write(type, category, message);
     // The usual output keeps what it showed before: no chatter of ours.
     if (log && log->m_previous && type != QtInfoMsg && type != QtDebugMsg)

@@ -1,6 +1,7 @@
 #include "platform/HttpDownload.h"
 
 #include "SmallDisk.h"
+#include "TestHttpServer.h"
 #include "TestPrinters.h"
 
 #include <QCoreApplication>
@@ -21,101 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What the test server answers for one path.
-struct Route
-{
-    int status = 200;
-    QByteArray body{};
-    bool sendLength = true;
-    qint64 announcedLength = -1; // Content-Length when it differs from the body
-    QByteArray location{};       // redirect target
-    int chunkSize = 0;           // 0: the whole body at once
-    int chunkDelayMs = 0;
-    bool stall = false; // headers only, then silence
-};
-
-// A small HTTP/1.1 server inside the test process. It works because the
-// download runs a local event loop on this thread.
-class TestServer : public QObject
-{
-public:
-    TestServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, &TestServer::Accept);
-        m_server.listen(QHostAddress::LocalHost);
-    }
-
-    void Add(const QByteArray &path, const Route &route) { m_routes.insert(path, route); }
-    QString Url(const QByteArray &path) const
-    {
-        return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()) + QString::fromLatin1(path);
-    }
-
-private:
-    void Accept()
-    {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
-        }
-    }
-
-    void Read(QTcpSocket *socket)
-    {
-        QByteArray &request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        const auto it = m_routes.constFind(path);
-        Respond(socket, it != m_routes.cend() ? *it : Route{.status = 404, .body = "no such file"});
-    }
-
-    void Respond(QTcpSocket *socket, const Route &route)
-    {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
-        if (route.sendLength) {
-            const qint64 length =
-                route.announcedLength >= 0 ? route.announcedLength : route.body.size();
-            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        }
-        if (!route.location.isEmpty())
-            head += "Location: " + route.location + "\r\n";
-        head += "Connection: close\r\n\r\n";
-        socket->write(head);
-        if (route.stall)
-            return;
-        if (route.chunkSize <= 0) {
-            socket->write(route.body);
-            socket->disconnectFromHost();
-            return;
-        }
-        auto *timer = new QTimer(socket);
-        auto sent = std::make_shared<qsizetype>(0);
-        QPointer<QTcpSocket> guarded(socket);
-        connect(timer, &QTimer::timeout, socket, [timer, guarded, sent, route] {
-            guarded->write(route.body.mid(*sent, route.chunkSize));
-            *sent += route.chunkSize;
-            if (*sent >= route.body.size()) {
-                timer->stop();
-                guarded->disconnectFromHost();
-            }
-        });
-        timer->start(route.chunkDelayMs);
-    }
-
-    QTcpServer m_server;
-    QHash<QByteArray, Route> m_routes;
-    QHash<QTcpSocket *, QByteArray> m_requests;
-};
-
-QByteArray Payload(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        data[i] = char('a' + i * 7 % 26);
-    return data;
-}
+using TestServer = TestHttpServer;
 
 QByteArray ReadFile(const QString &path)
 {
@@ -145,21 +52,6 @@ struct Recorder
                 cancel = true;
         };
     }
-};
-
-// Short pauses between tries, and no proxy from the environment.
-class QuickRetries
-{
-public:
-    QuickRetries()
-    {
-        corvane::HttpDownloadSettings settings;
-        settings.firstRetryDelay = std::chrono::milliseconds(10);
-        corvane::SetHttpDownloadSettings(settings);
-        for (const char *name : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
-            qunsetenv(name);
-    }
-    ~QuickRetries() { corvane::ResetHttpDownloadSettings(); }
 };
 
 class DownloadTest : public testing::Test

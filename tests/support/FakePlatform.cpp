@@ -88,7 +88,8 @@ DownloadReport FakePlatform::Download(const DownloadRequest &request,
                 continue;
             bool cancel = false;
             const Progress step = script.notifications.at(i);
-            onProgress(sender, step.progress, step.progressMax, 5, url, cancel);
+            onProgress(sender, step.progress, step.progressMax, step.status,
+                       step.text.isEmpty() ? url : step.text, cancel);
             if (cancel)
                 throw Exception(downloadError);
         }

@@ -38,6 +38,10 @@ public:
     {
         quint32 progress = 0;
         quint32 progressMax = 0;
+        // a download's status code (DownloadStatus) and text; empty text:
+        // the URL
+        quint32 status = dsDownloadingData;
+        QString text{};
     };
 
     // What the download of one URL does: the progress notifications it
