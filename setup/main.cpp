@@ -78,6 +78,7 @@ int main(int argc, char *argv[])
 #endif
 
     QApplication application(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0.4"));
     // The window is designed in Tahoma; where it is missing, a face of
     // similar width keeps the captions inside their buttons.
     QFont::insertSubstitutions(QStringLiteral("Tahoma"),
