@@ -4,7 +4,7 @@
 #include "platform/SetupLog.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <wordmill/format/SaveFile.h>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -65,15 +65,10 @@ qint64 PartialFile::ResumableSize(const QString &urlPath, QString &validator)
 
 bool PartialFile::WriteInfo(const QString &urlPath, const QString &validator, QString &error)
 {
-    QSaveFile info(m_infoPath);
     const QByteArray content =
         QByteArray(InfoSignature) + '\n' + urlPath.toUtf8() + '\n' + validator.toUtf8() + '\n';
-    if (!info.open(QIODevice::WriteOnly) || info.write(content) != content.size() ||
-        !info.flush() || !info.commit()) {
-        error = info.errorString();
-        return false;
-    }
-    return true;
+    error = wordmill::SaveFileContents(m_infoPath, content);
+    return error.isEmpty();
 }
 
 bool PartialFile::Begin(qint64 offset, const QString &urlPath, const QString &validator,
