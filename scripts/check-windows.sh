@@ -16,6 +16,8 @@ backend=()
 for f in "$root"/setup/platform/win32/*.cpp; do
     [ "$(basename "$f")" = check_main.cpp ] || backend+=("$f")
 done
+# The retry schedule is plain C++ that both download backends follow.
+backend+=("$root/setup/platform/RetrySchedule.cpp")
 if [ ${#backend[@]} -eq 0 ]; then
     echo "check-windows: no Win32 sources yet"
     exit 0

@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
-# Builds and starts the setup program on the emulated Windows machine, with
-# the bundled demo download server on the loopback interface, so the whole
-# wizard can be clicked through.
+# Builds the setup program (and only what it runs: the emulated machine's
+# msiexec and the pins of the demo installers) and starts it on the emulated
+# Windows machine, with the bundled demo download server on the loopback
+# interface, so the whole wizard can be clicked through.
 #
-#   scripts/run.sh
+#   scripts/run.sh [program options]     e.g. scripts/run.sh --quiet --log /tmp/setup.log
 #
 # The machine lives in build/demo-machine (created on first start; edit its
 # machine.ini or delete the folder to start afresh). CORVANE_DEMO_PORT picks
 # the server's port (default 8471), CORVANE_DEMO_RATE slows transfers down to
-# that many bytes per second so the progress bar can be watched.
-# Without a display the program runs under a virtual X server for a few
-# seconds and a screenshot of it is written to build/screenshot.png.
+# that many bytes per second so the progress bar can be watched, and
+# CORVANE_DEMO_FAULTS passes the server's fault options ("--drop-at 0.4
+# --fail-once 503", see scripts/demo_server.py).
+# Without a display the window runs under a virtual X server for a few
+# seconds and a screenshot of it is written to build/screenshot.png; --quiet
+# needs no display and ends with the program's exit code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$root/build}
 
 "$root/scripts/bootstrap.sh"
-"$root/scripts/build.sh"
+export CCACHE_BASEDIR=$root CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+# The program and what it runs, not the tests and benchmarks.
+cmake --build "$build" --parallel "$(nproc)" --target corvane-setup msiexec corvane_demo_pins
 
 port=${CORVANE_DEMO_PORT:-8471}
 server_log=$(mktemp)
@@ -30,8 +39,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# shellcheck disable=SC2086 # the fault options are words
 python3 "$root/scripts/demo_server.py" --port "$port" --rate "${CORVANE_DEMO_RATE:-0}" \
-    >"$server_log" 2>&1 &
+    ${CORVANE_DEMO_FAULTS:-} >"$server_log" 2>&1 &
 server_pid=$!
 base=
 for _ in $(seq 50); do
@@ -53,18 +63,27 @@ export CORVANE_MACHINE_PROFILE=$build/demo-machine
 echo "run: emulated machine in $CORVANE_MACHINE_PROFILE"
 
 program=$build/setup/corvane-setup
-if [ -n "${DISPLAY:-}" ]; then
-    "$program"
-    exit
+quiet=
+for argument in "$@"; do
+    case $argument in
+    --quiet | --help | -h) quiet=1 ;;
+    esac
+done
+if [ -n "${DISPLAY:-}" ] || [ -n "$quiet" ]; then
+    status=0
+    "$program" "$@" || status=$?
+    exit "$status"
 fi
 
 screenshot=$build/screenshot.png
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1" &
+    program=$1 screenshot=$2
+    shift 2
+    "$program" "$@" &
     pid=$!
     sleep 4
-    import -window root "$2"
+    import -window root "$screenshot"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
-' run "$program" "$screenshot"
+' run "$program" "$screenshot" "$@"
 echo "run: screenshot of the window: $screenshot"

@@ -68,6 +68,7 @@ cleanup() {
         WINEPREFIX=$prefix timeout 20 wineserver -w 2>/dev/null || true
     done
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    [ -n "${faulty_pid:-}" ] && kill "$faulty_pid" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -195,6 +196,22 @@ if [ -z "$server" ]; then
     cat "$work/server.log" >&2
     exit 1
 fi
+# The same files from a server that answers 503 to the first request of each
+# address.
+python3 "$root/scripts/demo_server.py" --port 0 --root "$work/www" --fail-once 503 \
+    >"$work/faulty.log" 2>&1 &
+faulty_pid=$!
+faulty=
+for _ in $(seq 100); do
+    faulty=$(grep -o 'http://127\.0\.0\.1:[0-9]*' "$work/faulty.log" || true)
+    [ -n "$faulty" ] && break
+    sleep 0.1
+done
+if [ -z "$faulty" ]; then
+    echo "wine-tests: the faulty loopback server did not start:" >&2
+    cat "$work/faulty.log" >&2
+    exit 1
+fi
 refused=http://127.0.0.1:$(python3 -c "
 import socket
 s = socket.socket()
@@ -227,7 +244,8 @@ run_suite() {
     # Bounded, so a hanging program ends the run instead of the whole job.
     if ! WINEPREFIX=$prefix timeout -k 10 100 env LC_ALL="$locale" wine "$bin/win32-tests.exe" \
         --gtest_filter="$filter" \
-        --server="$server" --refused="$refused" --payload-size="$payload_size" \
+        --server="$server" --faulty-server="$faulty" --refused="$refused" \
+        --payload-size="$payload_size" \
         --child="$(windows_path "$spaced/win32-child.exe")" \
         --msi="$(windows_path "$spaced/test prerequisites.msi")" \
         --signed-files="$(windows_path "$work/signed")" \

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 namespace corvane {
 
@@ -15,20 +16,30 @@ class TDownload : public QObject
 public:
     explicit TDownload(QObject *owner = nullptr);
 
-    const QString &Url() const { return m_url; }
-    void SetUrl(const QString &url) { m_url = url; }
+    // The first URL; setting it leaves only this one.
+    QString Url() const { return m_urls.value(0); }
+    void SetUrl(const QString &url) { m_urls = QStringList{url}; }
+    // The same file on every mirror, in the order to try them.
+    const QStringList &Urls() const { return m_urls; }
+    void SetUrls(const QStringList &urls) { m_urls = urls; }
     const QString &FileName() const { return m_fileName; }
     void SetFileName(const QString &fileName) { m_fileName = fileName; }
+    // The installer's path on every server: the pins (InstallerPins.h) are
+    // asked for it as well as for every URL the download requested.
+    const QString &PinPath() const { return m_pinPath; }
+    void SetPinPath(const QString &path) { m_pinPath = path; }
     const DownloadProgressHandler &OnProgress() const { return m_onProgress; }
     void SetOnProgress(const DownloadProgressHandler &handler) { m_onProgress = handler; }
 
-    // Downloads synchronously, replacing an earlier copy of the file; throws
-    // corvane::Exception when the download fails or is cancelled.
-    void Execute();
+    // Downloads synchronously, replacing an earlier copy of the file once the
+    // new one is complete and trusted (CheckInstaller); throws
+    // corvane::Exception when the download fails, is cancelled or refused.
+    DownloadReport Execute();
 
 private:
-    QString m_url;
+    QStringList m_urls;
     QString m_fileName;
+    QString m_pinPath;
     DownloadProgressHandler m_onProgress;
 };
 

@@ -1,8 +1,9 @@
 #include "Unit1.h"
 
 #include "Download.h"
+#include "Form1Items.h"
 #include "fce_import_so.h"
-#include "platform/InstallerPins.h"
+#include "platform/RunLog.h"
 #include "platform/SetupLog.h"
 #include <wordmill/controls/MessageBox.h>
 #include <wordmill/engine/DesignedLexicon.h>
@@ -12,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -99,15 +101,6 @@ constexpr quint32 ExitSuccess = 0;
 constexpr quint32 ExitRestartRequired = 3010;
 constexpr quint32 ExitRestartInitiated = 1641;
 
-// Starts an installer with the file's default action in a normal window and
-// waits for it.
-corvane::RunResult RunInstaller(const QString &fileName, const QString &parameters,
-                                const QString &folder)
-{
-    return corvane::CurrentPlatform().RunAndWait(fileName, parameters, QString(), ShowNormal,
-                                                 folder);
-}
-
 QString ExitCodeText(quint32 code)
 {
     // Large codes are HRESULTs, which are known by their hex form.
@@ -120,6 +113,33 @@ QString ExitCodeText(quint32 code)
 QString Quoted(const QString &path)
 {
     return u'"' + path + u'"';
+}
+
+QString Joined(const QString &first, const QString &second)
+{
+    return second.isEmpty() ? first : first + u' ' + second;
+}
+
+// The options an installer's own interface takes in an unattended run.
+struct InstallerUi
+{
+    const char16_t *passive;
+    const char16_t *quiet;
+};
+constexpr InstallerUi NetFrameworkUi{u"/passive /norestart", u"/q /norestart"};
+constexpr InstallerUi PackageUi{u"/passive /norestart", u"/qn /norestart"};
+
+QString UiOptions(const InstallerUi &ui, TRunMode mode)
+{
+    switch (mode) {
+    case rmPassive:
+        return QString::fromUtf16(ui.passive);
+    case rmQuiet:
+        return QString::fromUtf16(ui.quiet);
+    case rmInteractive:
+        break;
+    }
+    return QString();
 }
 
 } // namespace
@@ -168,7 +188,20 @@ QString TForm1::Item(int index)
 
 void TForm1::ShowError(const QString &text, const QString &caption)
 {
-    wordmill::ShowMessage(this, text, caption, QMessageBox::Critical);
+    qCInfo(corvane::lcSetup, "Message box \"%ls\": %ls", qUtf16Printable(caption),
+           qUtf16Printable(text));
+    // Where to read more: the run's log, when there is one.
+    const corvane::RunLog *log = corvane::RunLog::Current();
+    const QString shown =
+        log ? text + u"\n\n"_s + tr("Log file: %1").arg(QDir::toNativeSeparators(log->Path()))
+            : text;
+    wordmill::ShowMessage(this, shown, caption, QMessageBox::Critical);
+}
+
+void TForm1::FailStep(const QString &text, const QString &caption)
+{
+    m_outcome.StepFailed(text);
+    ShowError(text, caption);
 }
 
 // What an error that no handler expects looks like: its message under the
@@ -183,10 +216,12 @@ void TForm1::FormCreate(QObject *Sender)
     SwitchToSystemLanguage(
         QString::fromLocal8Bit(GetSystemLocaleInfo(corvane::LocaleIso639LangName)));
 
-    if (!IsAdministrator())
-        ShowError(Item(1), Item(2));
+    if (!IsAdministrator()) {
+        m_outcome.RequirementsNotMet(Item(fiNotAdministrator));
+        ShowError(Item(fiNotAdministrator), Item(fiSetupErrorCaption));
+    }
 
-    Memo1->setPlainText(wordmill::CapDisplayText(Item(0), Memo1->objectName()));
+    Memo1->setPlainText(wordmill::CapDisplayText(Item(fiDescription), Memo1->objectName()));
 
     // The application installed beside the setup program: step 3 is not offered.
     if (QFileInfo::exists(QCoreApplication::applicationDirPath() + u"/crv.exe"_s)) {
@@ -204,7 +239,7 @@ void TForm1::SwitchToSystemLanguage(const QString &code)
 
 void TForm1::WordmillEngine1ChangeLanguage(QObject *Sender)
 {
-    Memo1->setPlainText(wordmill::CapDisplayText(Item(0), Memo1->objectName()));
+    Memo1->setPlainText(wordmill::CapDisplayText(Item(fiDescription), Memo1->objectName()));
 }
 
 void TForm1::konecbClick(QObject *Sender)
@@ -239,8 +274,10 @@ void TForm1::CheckRequirements()
 
     if (GetWindowsName() != u"Windows Vista"_s && GetWindowsName() != u"Windows 7"_s &&
         GetWindowsName() != u"Windows 8"_s) {
-        ShowError(Item(18), Item(2));
-        Memo2->appendPlainText(u"System: "_s + GetWindowsName() + u" - "_s + Item(19));
+        m_outcome.RequirementsNotMet(Item(fiWindowsTooOld));
+        ShowError(Item(fiWindowsTooOld), Item(fiSetupErrorCaption));
+        Memo2->appendPlainText(u"System: "_s + GetWindowsName() + u" - "_s +
+                               Item(fiRequirementsNotMet));
         return;
     }
 
@@ -254,7 +291,7 @@ void TForm1::CheckRequirements()
         instalovat1b->setEnabled(true);
     }
     if (NetFrameworkInstalled() && NativeClientInstalled()) {
-        Memo2->appendPlainText(Item(20));
+        Memo2->appendPlainText(Item(fiComponentsInstalled));
         instalovat2b->setEnabled(true);
     }
 }
@@ -270,9 +307,17 @@ void TForm1::DownloadProgress(QObject *Sender, quint32 Progress, quint32 Progres
     const auto [value, maximum] = BarValues(Progress, ProgressMax);
     pb1->setMaximum(maximum);
     pb1->setValue(value);
+    // A pause before another try says so after the step's own text, which
+    // comes back with the next data.
+    if (StatusCode == corvane::dsRetrying)
+        sb1->showMessage(m_downloadingText + u" ("_s + StatusText + u')');
+    else if (sb1->currentMessage() != m_downloadingText)
+        sb1->showMessage(m_downloadingText);
     QCoreApplication::processEvents();
-    if (!zrusitb->isEnabled())
+    if (!zrusitb->isEnabled()) {
+        m_downloadCancelled = true;
         Cancel = true;
+    }
 }
 
 QString TForm1::InstallerFailure(const QString &fileName, const corvane::RunResult &result)
@@ -292,14 +337,49 @@ QString TForm1::InstallerFailure(const QString &fileName, const corvane::RunResu
     return tr("The installer %1 ended with exit code %2.").arg(fileName, ExitCodeText(code));
 }
 
+corvane::RunResult TForm1::RunInstaller(const QString &fileName, const QString &parameters,
+                                        const QString &folder)
+{
+    qCInfo(corvane::lcSetup, "Running %ls %ls in %ls", qUtf16Printable(fileName),
+           qUtf16Printable(parameters), qUtf16Printable(folder));
+    const corvane::RunResult result =
+        corvane::CurrentPlatform().RunAndWait(fileName, parameters, QString(), ShowNormal, folder);
+    if (!result.started)
+        qCWarning(corvane::lcSetup, "%ls could not be started", qUtf16Printable(fileName));
+    else if (result.exitCode)
+        qCInfo(corvane::lcSetup, "%ls ended with exit code %ls", qUtf16Printable(fileName),
+               qUtf16Printable(ExitCodeText(*result.exitCode)));
+    else
+        qCInfo(corvane::lcSetup, "%ls started without a process to wait for",
+               qUtf16Printable(fileName));
+    return result;
+}
+
+QString TForm1::PackageOptions(const QString &package) const
+{
+    // Windows Installer writes every detail of the package's run there.
+    const QString name = QFileInfo(package).fileName();
+    const corvane::RunLog *log = corvane::RunLog::Current();
+    const QString packageLog = log ? log->CompanionPath(name) : package + u".log"_s;
+    qCInfo(corvane::lcSetup, "Windows Installer logs %ls into %ls", qUtf16Printable(name),
+           qUtf16Printable(packageLog));
+    return Joined(u"/l*v "_s + Quoted(QDir::toNativeSeparators(packageLog)),
+                  UiOptions(PackageUi, m_runMode));
+}
+
 bool TForm1::DownloadAndRun(const Installer &installer)
 {
     std::unique_ptr<corvane::TDownload> download(new corvane::TDownload(this));
     QString package;
     QString folder;
+    m_downloadCancelled = false;
     try {
+        m_downloadingText = installer.downloadingText;
         sb1->showMessage(installer.downloadingText);
-        download->SetUrl(installer.url());
+        const QString path = installer.path();
+        const QStringList bases = corvane::CurrentPlatform().DownloadBases();
+        download->SetUrls(m_mirrors.Urls(bases, path));
+        download->SetPinPath(path);
         folder = GetTempFolder();
         package = folder + installer.fileName;
         download->SetFileName(package);
@@ -309,35 +389,38 @@ bool TForm1::DownloadAndRun(const Installer &installer)
                                        bool &cancel) {
             DownloadProgress(sender, progress, progressMax, statusCode, statusText, cancel);
         });
-        download->Execute();
-        // Nothing is run that is not trusted; a refused file does not stay.
-        const QString refusal =
-            corvane::CheckInstaller(corvane::CurrentPlatform(), download->Url(), package);
-        if (!refusal.isEmpty()) {
-            if (!QFile::remove(package))
-                qCWarning(corvane::lcSetup, "The refused file %ls cannot be removed",
-                          qUtf16Printable(package));
-            throw corvane::Exception(refusal);
-        }
+        // Nothing is run that is not trusted: the download checks the file
+        // before it takes the installer's name.
+        const corvane::DownloadReport report = download->Execute();
+        m_mirrors.Remember(bases, report.url);
         zrusitb->setEnabled(false);
         pb1->setValue(0);
         download.reset();
         sb1->clearMessage();
     } catch (const corvane::Exception &e) {
-        ShowError(e.ClassName() + u' ' + Item(6) + u' ' + e.Message() + u' ' + Item(7), Item(8));
+        if (m_downloadCancelled)
+            m_outcome.Cancelled();
+        else
+            m_outcome.StepFailed(e.Message());
+        ShowError(e.ClassName() + u' ' + Item(fiWithMessage) + u' ' + e.Message() + u' ' +
+                      Item(fiDownloadFailed),
+                  Item(fiErrorCaption));
         sb1->showMessage(e.Message());
         zrusitb->setEnabled(false);
         return false;
     }
 
     sb1->showMessage(installer.installingText);
-    const QString failure =
-        InstallerFailure(installer.fileName, installer.install(package, folder));
+    const corvane::RunResult result = installer.install(package, folder);
+    const QString failure = InstallerFailure(installer.fileName, result);
     if (!failure.isEmpty()) {
-        ShowError(failure, Item(2));
+        FailStep(failure, Item(fiSetupErrorCaption));
         sb1->showMessage(failure);
         return false;
     }
+    if (result.exitCode &&
+        (*result.exitCode == ExitRestartRequired || *result.exitCode == ExitRestartInitiated))
+        m_outcome.RestartRequired();
     sb1->showMessage(installer.finishedText);
     return true;
 }
@@ -394,36 +477,37 @@ void TForm1::closeEvent(QCloseEvent *event)
 void TForm1::InstallPrerequisites()
 {
     if (!IsInternetConnected()) {
-        ShowError(Item(3), Item(4));
+        FailStep(Item(fiNoInternet), Item(fiConnectionErrorCaption));
         return;
     }
     instalovat1b->setEnabled(false);
 
-    const QString base = corvane::CurrentPlatform().DownloadBase();
-    const auto runPackage = [](const QString &package, const QString &folder) {
-        return RunInstaller(package, QString(), folder);
+    const auto runPackage = [this](const QString &package, const QString &folder) {
+        return RunInstaller(package, PackageOptions(package), folder);
     };
 
     if (!NetFrameworkInstalled()) {
         DownloadAndRun({
-            Item(5) + u" Net framework 4.0.3..."_s,
-            [base] { return base + u"/data/sqllocaldb/netframe/dotnetfx40_full_x86_x64.exe"_s; },
+            Item(fiDownloading) + u" Net framework 4.0.3..."_s,
+            [] { return u"/data/sqllocaldb/netframe/dotnetfx40_full_x86_x64.exe"_s; },
             u"dotnetfx40_full_x86_x64.exe"_s,
-            Item(9) + u" NET Framework 4.0.3..."_s,
-            runPackage,
+            Item(fiInstalling) + u" NET Framework 4.0.3..."_s,
+            [this](const QString &package, const QString &folder) {
+                return RunInstaller(package, UiOptions(NetFrameworkUi, m_runMode), folder);
+            },
             QString(),
         });
     }
     // Asked only now: the .NET Framework installer may have brought it.
     if (!NativeClientInstalled()) {
         DownloadAndRun({
-            Item(5) + u" SQL native client..."_s,
-            [base] {
-                return base + (IsWow64() ? u"/data/sqllocaldb/nativeclient/64bit/sqlncli.msi"_s
-                                         : u"/data/sqllocaldb/nativeclient/32bit/sqlncli.msi"_s);
+            Item(fiDownloading) + u" SQL native client..."_s,
+            [] {
+                return IsWow64() ? u"/data/sqllocaldb/nativeclient/64bit/sqlncli.msi"_s
+                                 : u"/data/sqllocaldb/nativeclient/32bit/sqlncli.msi"_s;
             },
             u"sqlncli.msi"_s,
-            Item(9) + u" SQL native client..."_s,
+            Item(fiInstalling) + u" SQL native client..."_s,
             runPackage,
             QString(),
         });
@@ -438,38 +522,38 @@ void TForm1::InstallPrerequisites()
     }
     instalovat1b->setEnabled(true);
     if (!NetFrameworkInstalled())
-        ShowError(Item(10), Item(2));
+        FailStep(Item(fiNetFrameworkFailed), Item(fiSetupErrorCaption));
     if (!NativeClientInstalled())
-        ShowError(Item(11), Item(2));
+        FailStep(Item(fiNativeClientFailed), Item(fiSetupErrorCaption));
 }
 
 void TForm1::InstallDatabase()
 {
     if (!NativeClientInstalled() || !NetFrameworkInstalled()) {
-        ShowError(Item(12), Item(2));
+        FailStep(Item(fiPrerequisiteMissing), Item(fiSetupErrorCaption));
         instalovat2b->setEnabled(false);
         instalovat1b->setEnabled(true);
         return;
     }
     if (IsLocalDbInstalled()) {
-        ShowError(Item(13), Item(2));
+        ShowError(Item(fiDatabaseAlreadyInstalled), Item(fiSetupErrorCaption));
         instalovat3b->setEnabled(true);
         return;
     }
     instalovat2b->setEnabled(false);
 
-    const QString base = corvane::CurrentPlatform().DownloadBase();
     DownloadAndRun({
-        Item(5) + u' ' + Item(21) + u"..."_s,
-        [base] {
-            return base + (IsWow64() ? u"/data/sqllocaldb/64bit/sqllocaldb.msi"_s
-                                     : u"/data/sqllocaldb/32bit/sqllocaldb.msi"_s);
+        Item(fiDownloading) + u' ' + Item(fiDatabaseSetup) + u"..."_s,
+        [] {
+            return IsWow64() ? u"/data/sqllocaldb/64bit/sqllocaldb.msi"_s
+                             : u"/data/sqllocaldb/32bit/sqllocaldb.msi"_s;
         },
         u"sqllocaldb.msi"_s,
-        Item(14),
+        Item(fiInstallingDatabase),
         // Quoted, so a temp folder with spaces reaches msiexec as one path.
-        [](const QString &package, const QString &folder) {
-            return RunInstaller(u"msiexec"_s, u"/i "_s + Quoted(package), folder);
+        [this](const QString &package, const QString &folder) {
+            return RunInstaller(
+                u"msiexec"_s, Joined(u"/i "_s + Quoted(package), PackageOptions(package)), folder);
         },
         QString(),
     });
@@ -481,7 +565,7 @@ void TForm1::InstallDatabase()
         instalovat3b->setEnabled(true);
         instalovat2b->setEnabled(false);
     } else {
-        ShowError(Item(15), Item(2));
+        FailStep(Item(fiDatabaseFailed), Item(fiSetupErrorCaption));
         instalovat3b->setEnabled(false);
         instalovat2b->setEnabled(true);
     }
@@ -490,22 +574,23 @@ void TForm1::InstallDatabase()
 void TForm1::InstallApplication()
 {
     if (!IsLocalDbInstalled()) {
-        ShowError(Item(16), Item(2));
+        FailStep(Item(fiDatabaseMissing), Item(fiSetupErrorCaption));
         instalovat3b->setEnabled(false);
         instalovat2b->setEnabled(true);
         return;
     }
     instalovat3b->setEnabled(false);
 
-    const QString base = corvane::CurrentPlatform().DownloadBase();
-    DownloadAndRun({
-        Item(5) + u" program "_s + Item(22) + u"..."_s,
-        [base] { return base + u"/data/crv/crvsetup.exe"_s; },
+    const bool installed = DownloadAndRun({
+        Item(fiDownloading) + u" program "_s + Item(fiProductName) + u"..."_s,
+        [] { return u"/data/crv/crvsetup.exe"_s; },
         u"crvsetup.exe"_s,
-        Item(9) + u" program "_s + Item(22) + u"..."_s,
-        [](const QString &package, const QString &folder) {
+        Item(fiInstalling) + u" program "_s + Item(fiProductName) + u"..."_s,
+        [this](const QString &package, const QString &folder) {
             return RunInstaller(package, QString(), folder);
         },
-        Item(17),
+        Item(fiInstallationCompleted),
     });
+    if (installed)
+        m_outcome.ApplicationInstalled();
 }

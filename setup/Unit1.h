@@ -2,6 +2,9 @@
 
 #include <wordmill/controls/Form.h>
 
+#include "DownloadMirrors.h"
+#include "RunMode.h"
+#include "SetupOutcome.h"
 #include "platform/Platform.h"
 
 #include <QString>
@@ -52,6 +55,14 @@ public:
     // notification.
     Q_INVOKABLE void zrusitbClick(QObject *Sender);
 
+    // An unattended run: the installers get their own passive or quiet
+    // options. Interactive by default.
+    void SetRunMode(TRunMode mode) { m_runMode = mode; }
+    // What the run came to so far.
+    const TSetupOutcome &Outcome() const { return m_outcome; }
+    // Whether a step is running now.
+    bool StepRunning() const { return m_stepRunning; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -60,8 +71,9 @@ private:
     struct Installer
     {
         QString downloadingText;
-        // Asked when the download starts; may throw (the 64-bit probe).
-        std::function<QString()> url;
+        // Its path on the download servers; asked when the download starts,
+        // may throw (the 64-bit probe).
+        std::function<QString()> path;
         QString fileName;
         QString installingText;
         // Starts the downloaded package (full path) with the folder it is in.
@@ -72,6 +84,8 @@ private:
     void BindComponents();
     QString Item(int index);
     void ShowError(const QString &text, const QString &caption);
+    // Shows the error and records it as the failure of the step.
+    void FailStep(const QString &text, const QString &caption);
     void ShowApplicationError(const QString &message);
 
     void CheckRequirements();
@@ -79,13 +93,21 @@ private:
     void InstallPrerequisites();
     void InstallDatabase();
     void InstallApplication();
-    // Downloads the installer into the temp folder, showing progress and
-    // offering cancel, checks that it may be run (InstallerPins.h), then runs
-    // it and waits for it. A failed or refused download is reported in a
-    // message box and the status bar, and its installer is skipped; an
-    // installer that cannot be started or ends with a failure code is
-    // reported likewise. True when the installer ran and succeeded.
+    // Downloads the installer into the temp folder from the first server
+    // that delivers, showing progress and offering cancel, checks that it may
+    // be run (InstallerPins.h), then runs it and waits for it. A failed or
+    // refused download is reported in a message box and the status bar, and
+    // its installer is skipped; an installer that cannot be started or ends
+    // with a failure code is reported likewise. True when the installer ran
+    // and succeeded.
     bool DownloadAndRun(const Installer &installer);
+    // Starts an installer in a normal window and waits for it; the command
+    // line and the exit code go to the log.
+    corvane::RunResult RunInstaller(const QString &fileName, const QString &parameters,
+                                    const QString &folder);
+    // The parameters of a Windows Installer package: its log beside the run's
+    // log, and the passive or quiet interface of an unattended run.
+    QString PackageOptions(const QString &package) const;
     // Why an installer's run failed: not started, or an exit code other than
     // success (0) or success with a restart (3010, 1641); empty otherwise.
     static QString InstallerFailure(const QString &fileName, const corvane::RunResult &result);
@@ -112,4 +134,11 @@ private:
 
     bool m_stepRunning = false;
     bool m_closeRequested = false;
+    // the user cancelled the download under way
+    bool m_downloadCancelled = false;
+    // what the status bar says while the current download runs
+    QString m_downloadingText;
+    TRunMode m_runMode = rmInteractive;
+    TDownloadMirrors m_mirrors;
+    TSetupOutcome m_outcome;
 };

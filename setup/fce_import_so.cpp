@@ -1,6 +1,9 @@
 #include "fce_import_so.h"
 
 #include "platform/Platform.h"
+#include "platform/SetupLog.h"
+
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -51,29 +54,51 @@ QString WindowsName(const WindowsVersion &version)
 
 } // namespace corvane
 
+namespace {
+
+// Every answer goes to the run's log: what the machine said decides which
+// steps ran.
+template <typename T> T Logged(const char *probe, const QString &argument, T answer)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        qCInfo(corvane::lcSetup, "%s(%ls): %s", probe, qUtf16Printable(argument),
+               answer ? "true" : "false");
+    else if constexpr (std::is_same_v<T, QByteArray>)
+        qCInfo(corvane::lcSetup, "%s(%ls): \"%s\"", probe, qUtf16Printable(argument),
+               answer.constData());
+    else
+        qCInfo(corvane::lcSetup, "%s(%ls): \"%ls\"", probe, qUtf16Printable(argument),
+               qUtf16Printable(answer));
+    return answer;
+}
+
+} // namespace
+
 bool IsAdministrator()
 {
-    return corvane::CurrentPlatform().IsAdministrator();
+    return Logged("IsAdministrator", QString(), corvane::CurrentPlatform().IsAdministrator());
 }
 
 QString GetWindowsName()
 {
-    return corvane::WindowsName(corvane::CurrentPlatform().GetWindowsVersion());
+    return Logged("GetWindowsName", QString(),
+                  corvane::WindowsName(corvane::CurrentPlatform().GetWindowsVersion()));
 }
 
 bool IsWow64()
 {
-    return corvane::CurrentPlatform().IsWow64();
+    return Logged("IsWow64", QString(), corvane::CurrentPlatform().IsWow64());
 }
 
 bool IsInternetConnected()
 {
-    return corvane::CurrentPlatform().IsInternetConnected();
+    return Logged("IsInternetConnected", QString(),
+                  corvane::CurrentPlatform().IsInternetConnected());
 }
 
 bool RegistryKeyExists(const QString &path)
 {
-    return corvane::CurrentPlatform().RegistryKeyExists(path);
+    return Logged("RegistryKeyExists", path, corvane::CurrentPlatform().RegistryKeyExists(path));
 }
 
 bool IsLocalDbInstalled()
@@ -83,10 +108,11 @@ bool IsLocalDbInstalled()
 
 QString GetTempFolder()
 {
-    return corvane::CurrentPlatform().GetTempFolder();
+    return Logged("GetTempFolder", QString(), corvane::CurrentPlatform().GetTempFolder());
 }
 
 QByteArray GetSystemLocaleInfo(int type)
 {
-    return corvane::CurrentPlatform().GetSystemLocaleInfo(type);
+    return Logged("GetSystemLocaleInfo", QString::number(type),
+                  corvane::CurrentPlatform().GetSystemLocaleInfo(type));
 }

@@ -159,10 +159,11 @@ QByteArray EmulatedPlatform::GetSystemLocaleInfo(int type)
     return LocaleInfo(QLocale::system(), type);
 }
 
-void EmulatedPlatform::DownloadToFile(const QString &url, const QString &fileName,
-                                      const DownloadProgressHandler &onProgress, QObject *sender)
+DownloadReport EmulatedPlatform::Download(const DownloadRequest &request,
+                                          const DownloadProgressHandler &onProgress,
+                                          QObject *sender)
 {
-    HttpDownloadToFile(url, fileName, onProgress, sender);
+    return HttpDownload(request, onProgress, sender);
 }
 
 RunResult EmulatedPlatform::RunAndWait(const QString &fileName, const QString &parameters,
@@ -201,9 +202,9 @@ RunResult EmulatedPlatform::RunAndWait(const QString &fileName, const QString &p
     return RunProcessAndWait(program, arguments, directory, environment);
 }
 
-QString EmulatedPlatform::DownloadBase()
+QStringList EmulatedPlatform::DownloadBases()
 {
-    return ConfiguredDownloadBase();
+    return ConfiguredDownloadBases();
 }
 
 } // namespace corvane

@@ -28,15 +28,17 @@ public:
     bool RegistryKeyExists(const QString &path) override;
     QString GetTempFolder() override;
     QByteArray GetSystemLocaleInfo(int type) override;
-    void DownloadToFile(const QString &url, const QString &fileName,
-                        const DownloadProgressHandler &onProgress, QObject *sender) override;
+    // Over Qt's network stack (HttpDownload.h).
+    DownloadReport Download(const DownloadRequest &request,
+                            const DownloadProgressHandler &onProgress, QObject *sender) override;
     // A .msi package is handed to the msiexec helper ("/i package"), the name
     // "msiexec" is the helper itself, and any other file is made executable
     // and run. The verb and the show command have no meaning here.
     RunResult RunAndWait(const QString &fileName, const QString &parameters, const QString &verb,
                          int showCommand, const QString &directory) override;
-    // CORVANE_DOWNLOAD_BASE, else the bundled demo server on this machine.
-    QString DownloadBase() override;
+    // --download-base or CORVANE_DOWNLOAD_BASE, else the bundled demo server
+    // on this machine.
+    QStringList DownloadBases() override;
 
 private:
     // machine.ini as it is now; problems in it go to the log.

@@ -37,6 +37,12 @@ QString Platform::VerifyInstaller(const QString &path)
     return QString();
 }
 
+void Platform::DownloadToFile(const QString &url, const QString &fileName,
+                              const DownloadProgressHandler &onProgress, QObject *sender)
+{
+    Download(DownloadRequest{{url}, fileName, {}}, onProgress, sender);
+}
+
 Platform &CurrentPlatform()
 {
     auto &platform = Installed();

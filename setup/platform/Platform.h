@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -61,6 +62,47 @@ using DownloadProgressHandler =
     std::function<void(QObject *sender, quint32 progress, quint32 progressMax, quint32 statusCode,
                        const QString &statusText, bool &cancel)>;
 
+struct DownloadReport;
+
+// A download: the same file on one or more servers, tried in this order.
+struct DownloadRequest
+{
+    QStringList urls;
+    // where the file goes; nothing stands under this name until the whole
+    // file has arrived and passed verify
+    QString fileName;
+    // Asked about the complete file, still under a temporary name, before it
+    // takes fileName: empty when it may, else the reason it may not. The
+    // report says where the file came from. Unset: every file passes.
+    std::function<QString(const QString &file, const DownloadReport &report)> verify;
+};
+
+// How a download that succeeded went, for the log and for the mirror list.
+struct DownloadReport
+{
+    // the URL of the server that delivered, as requested, and its index
+    QString url;
+    int server = 0;
+    // every URL the delivering try asked, redirects included, as sent
+    QStringList requested;
+    qint64 bytes = 0;
+    // bytes kept from an earlier, interrupted try that the server's answer
+    // continued (0 when the file came whole)
+    qint64 resumedFrom = 0;
+    qint64 elapsedMs = 0;
+    // tries over all servers
+    int tries = 0;
+};
+
+// Status codes a download passes with its progress; the Windows download
+// passes its bind-status codes, of which these are two.
+enum DownloadStatus : quint32 {
+    dsConnecting = 2,
+    dsDownloadingData = 5,
+    // a try failed and another follows; the status text says when and where
+    dsRetrying = 0x1000,
+};
+
 // Everything the setup program asks of the operating system. Three backends
 // implement it: the real Win32 calls, an emulated Windows machine kept in a
 // profile folder (every other OS), and an in-memory fake for tests.
@@ -80,10 +122,17 @@ public:
     // ANSI text of the system default locale's information of the given type
     virtual QByteArray GetSystemLocaleInfo(int type) = 0;
 
-    // Downloads synchronously on the calling thread; throws corvane::Exception
-    // ("Error downloading URL: <url>", or "Unable to load urlmon.dll").
-    virtual void DownloadToFile(const QString &url, const QString &fileName,
-                                const DownloadProgressHandler &onProgress, QObject *sender) = 0;
+    // Downloads synchronously on the calling thread, serving the event queue:
+    // each server of the request in turn, transient failures tried again
+    // after a pause (RetrySchedule.h). Throws corvane::Exception: "Error
+    // downloading URL: <first url>" when no server delivered, "Unable to load
+    // urlmon.dll", a local failure (too little disk space, a write error)
+    // with its reason, or verify's refusal.
+    virtual DownloadReport Download(const DownloadRequest &request,
+                                    const DownloadProgressHandler &onProgress, QObject *sender) = 0;
+    // One URL, no verification.
+    void DownloadToFile(const QString &url, const QString &fileName,
+                        const DownloadProgressHandler &onProgress, QObject *sender);
     // Starts a program or document and waits for its process while the
     // caller's event queue keeps being served.
     virtual RunResult RunAndWait(const QString &fileName, const QString &parameters,
@@ -98,8 +147,11 @@ public:
     // its own trusts every file.
     virtual QString VerifyInstaller(const QString &path);
 
-    // Base address of the download server, without a trailing slash.
-    virtual QString DownloadBase() = 0;
+    // Base addresses of the download servers (mirrors), in the order to try
+    // them, without trailing slashes; never empty.
+    virtual QStringList DownloadBases() = 0;
+    // The first of them.
+    QString DownloadBase() { return DownloadBases().value(0); }
 };
 
 // The backend the probes use. Defaults to the native one (Win32 on Windows,

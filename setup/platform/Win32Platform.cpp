@@ -3,6 +3,8 @@
 #ifdef Q_OS_WIN
 
 #include "platform/DownloadBase.h"
+#include "platform/SetupLog.h"
+#include "platform/UrlPath.h"
 #include "platform/win32/Win32Download.h"
 #include "platform/win32/Win32Failure.h"
 #include "platform/win32/Win32Probes.h"
@@ -10,6 +12,13 @@
 #include "platform/win32/Win32Trust.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace corvane {
 
@@ -63,8 +72,8 @@ QByteArray Win32Platform::GetSystemLocaleInfo(int type)
     return QByteArray::fromStdString(win32::GetSystemLocaleInfo(type));
 }
 
-void Win32Platform::DownloadToFile(const QString &url, const QString &fileName,
-                                   const DownloadProgressHandler &onProgress, QObject *sender)
+DownloadReport Win32Platform::Download(const DownloadRequest &request,
+                                       const DownloadProgressHandler &onProgress, QObject *sender)
 {
     win32::ProgressHandler progress;
     if (onProgress) {
@@ -75,9 +84,57 @@ void Win32Platform::DownloadToFile(const QString &url, const QString &fileName,
                        QString::fromStdWString(text), cancel);
         };
     }
+    // urlmon is handed each address as the pins will read it; an address
+    // whose path servers read in different ways is not asked at all.
+    std::vector<std::wstring> urls;
+    QStringList asked;
+    for (const QString &url : request.urls) {
+        QString reason;
+        const QUrl normalized = NormalizedRequestUrl(QUrl(url), &reason);
+        if (!normalized.isValid()) {
+            qCWarning(lcSetup, "%ls is not asked: %ls", qUtf16Printable(url),
+                      qUtf16Printable(reason));
+            continue;
+        }
+        urls.push_back(normalized.toString(QUrl::FullyEncoded).toStdWString());
+        asked.append(url);
+    }
+    if (urls.empty())
+        throw Exception(u"Error downloading URL: "_s + request.urls.value(0));
+
+    QElapsedTimer clock;
+    clock.start();
+    DownloadReport report;
+    win32::Verifier verify;
+    if (request.verify) {
+        verify = [&request, &report, &asked](const std::wstring &file,
+                                             const win32::DownloadResult &result) {
+            report.url = asked.value(int(result.server));
+            report.server = request.urls.indexOf(report.url);
+            report.requested.clear();
+            for (const std::wstring &url : result.requested)
+                report.requested.append(QString::fromStdWString(url));
+            return request.verify(QString::fromStdWString(file), report).toStdWString();
+        };
+    }
     try {
-        win32::DownloadToFile(url.toStdWString(), fileName.toStdWString(), progress);
+        const win32::DownloadResult result = win32::DownloadToFile(
+            urls, QDir::toNativeSeparators(request.fileName).toStdWString(), progress, verify);
+        report.url = asked.value(int(result.server));
+        report.server = request.urls.indexOf(report.url);
+        report.requested.clear();
+        for (const std::wstring &url : result.requested)
+            report.requested.append(QString::fromStdWString(url));
+        report.bytes = QFileInfo(request.fileName).size();
+        report.elapsedMs = clock.elapsed();
+        report.tries = result.tries;
+        qCInfo(lcSetup, "Downloaded %ls into %ls: %lld bytes in %lld ms, %d tries, asked for %ls",
+               qUtf16Printable(report.url), qUtf16Printable(request.fileName), report.bytes,
+               report.elapsedMs, report.tries, qUtf16Printable(report.requested.join(u" -> "_s)));
+        return report;
     } catch (const win32::Failure &failure) {
+        qCWarning(lcSetup, "Download into %ls failed: %ls", qUtf16Printable(request.fileName),
+                  qUtf16Printable(QString::fromStdWString(failure.Message())));
         throw ToException(failure);
     }
 }
@@ -95,9 +152,9 @@ RunResult Win32Platform::RunAndWait(const QString &fileName, const QString &para
     return RunResult::Exited(quint32(outcome.exitCode));
 }
 
-QString Win32Platform::DownloadBase()
+QStringList Win32Platform::DownloadBases()
 {
-    return ConfiguredDownloadBase();
+    return ConfiguredDownloadBases();
 }
 
 QString Win32Platform::VerifyInstaller(const QString &path)

@@ -23,12 +23,15 @@ public:
     bool RegistryKeyExists(const QString &path) override;
     QString GetTempFolder() override;
     QByteArray GetSystemLocaleInfo(int type) override;
-    void DownloadToFile(const QString &url, const QString &fileName,
-                        const DownloadProgressHandler &onProgress, QObject *sender) override;
+    // URLDownloadToFileW with its retries and mirrors (win32/Win32Download.h);
+    // it cannot continue a dropped download.
+    DownloadReport Download(const DownloadRequest &request,
+                            const DownloadProgressHandler &onProgress, QObject *sender) override;
     RunResult RunAndWait(const QString &fileName, const QString &parameters, const QString &verb,
                          int showCommand, const QString &directory) override;
-    // CORVANE_DOWNLOAD_BASE, else the demo download server on this machine.
-    QString DownloadBase() override;
+    // --download-base or CORVANE_DOWNLOAD_BASE, else the demo download
+    // server on this machine.
+    QStringList DownloadBases() override;
     // A downloaded installer must carry an Authenticode signature that
     // WinVerifyTrust accepts.
     QString VerifyInstaller(const QString &path) override;

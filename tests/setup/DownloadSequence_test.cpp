@@ -4,6 +4,7 @@
 #include "TestPrinters.h"
 #include "fce_import_so.h"
 #include "platform/InstallerPins.h"
+#include "platform/RunLog.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -142,13 +143,14 @@ class LateCancelMachine : public FakePlatform
 {
 public:
     std::function<void()> afterLastNotification;
-    void DownloadToFile(const QString &url, const QString &fileName,
-                        const corvane::DownloadProgressHandler &onProgress,
-                        QObject *sender) override
+    corvane::DownloadReport Download(const corvane::DownloadRequest &request,
+                                     const corvane::DownloadProgressHandler &onProgress,
+                                     QObject *sender) override
     {
-        FakePlatform::DownloadToFile(url, fileName, onProgress, sender);
+        const corvane::DownloadReport report = FakePlatform::Download(request, onProgress, sender);
         if (afterLastNotification)
             afterLastNotification();
+        return report;
     }
 };
 
@@ -306,6 +308,77 @@ TEST_F(DownloadSequenceTest, InstallerThatDiffersFromItsPinIsDeletedAndNotRun)
     EXPECT_EQ(machine->Runs().size(), 1);
     EXPECT_EQ(StatusBar()->currentMessage(), Item(17));
     corvane::SetInstallerPinFile(QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DownloadSequenceTest, ALaterDownloadStartsWithTheMirrorThatDelivered)
+{
+    machine->SetDownloadBases({u"http://first.invalid"_s, u"http://second.invalid"_s});
+    FakePlatform::DownloadScript dead;
+    dead.fails = true;
+    machine->SetDownloadScript(u"http://first.invalid"_s + NetFrameworkPath, dead);
+    SetSteps({true, false, false});
+
+    Click(u"instalovat1b"_s);
+
+    ASSERT_EQ(machine->Downloads().size(), 2);
+    EXPECT_EQ(machine->Downloads().at(0).urls,
+              (QStringList{u"http://first.invalid"_s + NetFrameworkPath,
+                           u"http://second.invalid"_s + NetFrameworkPath}));
+    EXPECT_EQ(machine->Downloads().at(1).urls,
+              (QStringList{u"http://second.invalid"_s + NativeClientPath,
+                           u"http://first.invalid"_s + NativeClientPath}));
+    EXPECT_EQ(machine->Runs().size(), 2);
+}
+
+TEST_F(DownloadSequenceTest, APauseBeforeAnotherTryIsShownAfterTheStepsText)
+{
+    PrepareStepThree();
+    QStringList shown;
+    FakePlatform::DownloadScript script;
+    script.notifications = {{100, 1000},
+                            {100, 1000, corvane::dsRetrying, u"try 2 of 3 of the server in 1 s"_s},
+                            {200, 1000}};
+    script.beforeNotification = [&](int i) {
+        if (i > 0)
+            shown.append(StatusBar()->currentMessage());
+    };
+    machine->SetDownloadScript(Url(ApplicationPath), script);
+
+    Click(u"instalovat3b"_s);
+
+    const QString downloading = Item(5) + u" program "_s + Item(22) + u"..."_s;
+    EXPECT_EQ(shown,
+              (QStringList{downloading, downloading + u" (try 2 of 3 of the server in 1 s)"_s}));
+    EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(DownloadSequenceTest, ErrorBoxesNameTheLogOfTheRun)
+{
+    QTemporaryDir dir;
+    corvane::RunLog log;
+    QString error;
+    ASSERT_TRUE(log.Open(dir.filePath(u"setup.log"_s), error)) << qPrintable(error);
+    PrepareStepThree();
+    FakePlatform::DownloadScript script;
+    script.fails = true;
+    machine->SetDownloadScript(Url(ApplicationPath), script);
+
+    Click(u"instalovat3b"_s);
+
+    const QString message = u"Error downloading URL: "_s + Url(ApplicationPath);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.first().text, ErrorText(u"Exception"_s, message) + u"\n\nLog file: "_s +
+                                      dir.filePath(u"setup.log"_s));
+    QFile written(log.Path());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray logged = written.readAll();
+    EXPECT_TRUE(
+        logged.contains("Message box \"error\": Exception with message: " + message.toUtf8()))
+        << logged.constData();
 }
 
 } // namespace

@@ -51,9 +51,10 @@ protected:
 
         auto machine = std::make_unique<corvane::EmulatedPlatform>(profile);
         corvane::SetPlatform(std::move(machine));
-        previousBoxes = wordmill::SetMessageBoxHandler([this](const wordmill::MessageBoxRequest &r) {
-            boxes.append({r.text, r.caption, r.icon});
-        });
+        previousBoxes =
+            wordmill::SetMessageBoxHandler([this](const wordmill::MessageBoxRequest &r) {
+                boxes.append({r.text, r.caption, r.icon});
+            });
     }
 
     void TearDown() override
@@ -83,14 +84,18 @@ TEST_F(DownloadToFullDiskTest, StepThreeReportsTheDownloadErrorAndRunsNothing)
 
     form->findChild<QPushButton *>(u"instalovat3b"_s)->click();
 
-    const QString message = u"Error downloading URL: "_s +
-                            qEnvironmentVariable("CORVANE_DOWNLOAD_BASE") +
-                            u"/data/crv/crvsetup.exe"_s;
+    // Refused before a byte is written, naming the folder and both sizes.
+    const QString message = form->findChild<QStatusBar *>(u"sb1"_s)->currentMessage();
+    EXPECT_TRUE(message.startsWith(u"Error downloading URL: "_s +
+                                   qEnvironmentVariable("CORVANE_DOWNLOAD_BASE") +
+                                   u"/data/crv/crvsetup.exe: there is not enough free space in "_s +
+                                   profile + u"/temp: the download needs "_s))
+        << qPrintable(message);
+    EXPECT_TRUE(message.endsWith(u" are free"_s)) << qPrintable(message);
     ASSERT_EQ(boxes.size(), 1);
     EXPECT_EQ(boxes.first(), (ShownBox{u"Exception "_s + lexicon->Item(6) + u' ' + message + u' ' +
                                            lexicon->Item(7),
                                        lexicon->Item(8), QMessageBox::Critical}));
-    EXPECT_EQ(form->findChild<QStatusBar *>(u"sb1"_s)->currentMessage(), message);
     // The earlier installer is neither replaced nor started.
     QFile earlier(disk.FilePath(u"crvsetup.exe"_s));
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "FakePlatform.h"
 #include "Unit1.h"
-#include "platform/FakePlatform.h"
 #include <wordmill/controls/MessageBox.h>
 #include <wordmill/engine/DesignedLexicon.h>
 

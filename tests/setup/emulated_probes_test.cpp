@@ -1,3 +1,4 @@
+#include "platform/DownloadBase.h"
 #include "platform/EmulatedPlatform.h"
 
 #include "TestPrinters.h"
@@ -14,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <ostream>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using corvane::EmulatedPlatform;
@@ -290,6 +291,20 @@ TEST(EmulatedMachine, DownloadBaseIsConfigurable)
     }
     const ScopedEnv none("CORVANE_DOWNLOAD_BASE", QByteArray());
     EXPECT_EQ(machine.DownloadBase(), u"http://127.0.0.1:8471"_s);
+}
+
+TEST(EmulatedMachine, SeveralDownloadServersAreTriedInTheirOrder)
+{
+    QTemporaryDir dir;
+    EmulatedPlatform machine(dir.path());
+    const ScopedEnv env("CORVANE_DOWNLOAD_BASE", " http://one.test/ \thttp://two.test:81/pub//\n");
+    EXPECT_EQ(machine.DownloadBases(),
+              (QStringList{u"http://one.test"_s, u"http://two.test:81/pub"_s}));
+    // The command line's servers stand above the environment's.
+    corvane::SetDownloadBases({u"http://three.test"_s});
+    EXPECT_EQ(machine.DownloadBases(), QStringList{u"http://three.test"_s});
+    corvane::SetDownloadBases({});
+    EXPECT_EQ(machine.DownloadBase(), u"http://one.test"_s);
 }
 
 } // namespace

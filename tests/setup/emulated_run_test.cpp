@@ -206,6 +206,11 @@ const HelperExitCase helperExitCases[] = {
     {"NoPackageOption", {u"/qn"_s}, {}, 64},
     {"PackageMissing", {u"/i"_s, u"%1"_s}, {}, 66},
     {"NotAPackage", {u"/i"_s, u"%1"_s}, "#!/bin/sh\nexit 0\n", 65},
+    {"LogIntoAFolderThatIsMissing",
+     {u"/i"_s, u"%1"_s, u"/l*v"_s, u"%1.missing/package.log"_s},
+     "#!/bin/sh\n# corvane-msi-package: demo\nexit 0\n",
+     74},
+    {"LogOptionWithoutFile", {u"/i"_s, u"%1"_s, u"/l*v"_s}, {}, 64},
 };
 
 INSTANTIATE_TEST_SUITE_P(Helper, MsiexecExitTest, testing::ValuesIn(helperExitCases),

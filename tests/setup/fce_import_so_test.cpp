@@ -1,7 +1,7 @@
 #include "fce_import_so.h"
 
+#include "FakePlatform.h"
 #include "TestPrinters.h"
-#include "platform/FakePlatform.h"
 
 #include <QObject>
 

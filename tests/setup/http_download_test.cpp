@@ -1,6 +1,7 @@
 #include "platform/HttpDownload.h"
 
 #include "SmallDisk.h"
+#include "TestHttpServer.h"
 #include "TestPrinters.h"
 
 #include <QCoreApplication>
@@ -21,101 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// What the test server answers for one path.
-struct Route
-{
-    int status = 200;
-    QByteArray body{};
-    bool sendLength = true;
-    qint64 announcedLength = -1; // Content-Length when it differs from the body
-    QByteArray location{};       // redirect target
-    int chunkSize = 0;           // 0: the whole body at once
-    int chunkDelayMs = 0;
-    bool stall = false; // headers only, then silence
-};
-
-// A small HTTP/1.1 server inside the test process. It works because the
-// download runs a local event loop on this thread.
-class TestServer : public QObject
-{
-public:
-    TestServer()
-    {
-        connect(&m_server, &QTcpServer::newConnection, this, &TestServer::Accept);
-        m_server.listen(QHostAddress::LocalHost);
-    }
-
-    void Add(const QByteArray &path, const Route &route) { m_routes.insert(path, route); }
-    QString Url(const QByteArray &path) const
-    {
-        return u"http://127.0.0.1:%1"_s.arg(m_server.serverPort()) + QString::fromLatin1(path);
-    }
-
-private:
-    void Accept()
-    {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-            socket->setParent(this);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
-        }
-    }
-
-    void Read(QTcpSocket *socket)
-    {
-        QByteArray &request = m_requests[socket];
-        request += socket->readAll();
-        if (!request.contains("\r\n\r\n"))
-            return;
-        const QByteArray path = request.split(' ').value(1);
-        const auto it = m_routes.constFind(path);
-        Respond(socket, it != m_routes.cend() ? *it : Route{.status = 404, .body = "no such file"});
-    }
-
-    void Respond(QTcpSocket *socket, const Route &route)
-    {
-        QByteArray head = "HTTP/1.1 " + QByteArray::number(route.status) + " Status\r\n";
-        if (route.sendLength) {
-            const qint64 length =
-                route.announcedLength >= 0 ? route.announcedLength : route.body.size();
-            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
-        }
-        if (!route.location.isEmpty())
-            head += "Location: " + route.location + "\r\n";
-        head += "Connection: close\r\n\r\n";
-        socket->write(head);
-        if (route.stall)
-            return;
-        if (route.chunkSize <= 0) {
-            socket->write(route.body);
-            socket->disconnectFromHost();
-            return;
-        }
-        auto *timer = new QTimer(socket);
-        auto sent = std::make_shared<qsizetype>(0);
-        QPointer<QTcpSocket> guarded(socket);
-        connect(timer, &QTimer::timeout, socket, [timer, guarded, sent, route] {
-            guarded->write(route.body.mid(*sent, route.chunkSize));
-            *sent += route.chunkSize;
-            if (*sent >= route.body.size()) {
-                timer->stop();
-                guarded->disconnectFromHost();
-            }
-        });
-        timer->start(route.chunkDelayMs);
-    }
-
-    QTcpServer m_server;
-    QHash<QByteArray, Route> m_routes;
-    QHash<QTcpSocket *, QByteArray> m_requests;
-};
-
-QByteArray Payload(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (int i = 0; i < size; ++i)
-        data[i] = char('a' + i * 7 % 26);
-    return data;
-}
+using TestServer = TestHttpServer;
 
 QByteArray ReadFile(const QString &path)
 {
@@ -156,6 +63,7 @@ protected:
         corvane::HttpDownloadToFile(url, Target(), recorder.Handler(), nullptr);
     }
 
+    QuickRetries quick;
     QTemporaryDir dir;
     TestServer server;
 };
@@ -214,6 +122,8 @@ struct FailureCase
     quint32 cancelAtProgress = 0; // cancel once this much arrived, 0: never
     int cancelAfterMs = 0;        // cancel once this long passed, 0: never
     bool targetFolderMissing = false;
+    // what the message says after the URL: a local failure gives its reason
+    const char16_t *reason = u"";
 };
 
 // A failing row is printed by its name.
@@ -257,7 +167,8 @@ TEST_P(DownloadFailureTest, FailsWithTheDownloadErrorAndKeepsTheEarlierCopy)
         corvane::HttpDownloadToFile(url, target, recorder.Handler(), nullptr);
         FAIL() << "the download did not fail";
     } catch (const corvane::Exception &error) {
-        EXPECT_EQ(error.Message(), u"Error downloading URL: "_s + url);
+        EXPECT_EQ(error.Message(), u"Error downloading URL: "_s + url +
+                                       QString::fromUtf16(c.reason).arg(target + u".part"_s));
         EXPECT_EQ(error.ClassName(), u"Exception"_s);
     }
     EXPECT_EQ(ReadFile(Target()), QByteArray("earlier copy"));
@@ -284,7 +195,13 @@ const FailureCase failureCases[] = {
      {.body = Payload(1000), .stall = true},
      0,
      300},
-    {"TargetFolderMissing", "/fine.exe", {.body = Payload(100)}, 0, 0, true},
+    {"TargetFolderMissing",
+     "/fine.exe",
+     {.body = Payload(100)},
+     0,
+     0,
+     true,
+     u": cannot write %1: No such file or directory"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, DownloadFailureTest, testing::ValuesIn(failureCases),
@@ -302,6 +219,7 @@ struct FullDiskCase
 class DownloadToFullDiskTest : public testing::TestWithParam<FullDiskCase>
 {
 protected:
+    QuickRetries quick;
     SmallDisk disk;
     TestServer server;
 };
@@ -324,7 +242,10 @@ TEST_P(DownloadToFullDiskTest, FailsWithTheDownloadErrorAndKeepsTheEarlierCopy)
         corvane::HttpDownloadToFile(url, target, recorder.Handler(), nullptr);
         FAIL() << "the download reported success";
     } catch (const corvane::Exception &error) {
-        EXPECT_EQ(error.Message(), u"Error downloading URL: "_s + url);
+        // Known before a byte is written: the announced size does not fit.
+        EXPECT_TRUE(error.Message().startsWith(u"Error downloading URL: "_s + url +
+                                               u": there is not enough free space in "_s))
+            << qPrintable(error.Message());
     }
     EXPECT_EQ(ReadFile(target), QByteArray("earlier copy"));
     EXPECT_EQ(disk.Files(), (QStringList{u"filler"_s, u"setup.exe"_s}));

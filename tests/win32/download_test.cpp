@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <vector>
 
 using namespace corvane::win32;
 
@@ -136,6 +138,111 @@ const Case Cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Download, DownloadToFileTest, testing::ValuesIn(Cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Servers that fail as real ones do: the first of them refused (--refused),
+// one that answers 503 to the first request of each address
+// (--faulty-server), one that serves (--server). The query makes each
+// address new to the faulty server and to urlmon's cache.
+enum class Mirror { Refused, Faulty, Good, GoodButMissing };
+
+struct MirrorCase
+{
+    const char *name;
+    std::vector<Mirror> mirrors;
+    bool refuseFirstDelivery; // the verifier refuses the first file that arrives
+    bool succeeds;
+    std::size_t server; // that delivered
+    int tries;
+    bool retryReported; // a pause before a try was reported
+};
+
+void PrintTo(const MirrorCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class MirrorTest : public testing::TestWithParam<MirrorCase>
+{
+protected:
+    void SetUp() override
+    {
+        m_target = GetTempFolder() + L"corvane-mirror-" + Widened(GetParam().name) + L".bin";
+        DeleteFileW(m_target.c_str());
+    }
+    void TearDown() override { DeleteFileW(m_target.c_str()); }
+
+    std::wstring m_target;
+};
+
+TEST_P(MirrorTest, TriesAgainAndFallsOver)
+{
+    const MirrorCase &c = GetParam();
+    const long long payloadSize = std::stoll(TestOptions::Text(L"payload-size", L"0"));
+    const std::wstring query = L"?" + Widened(c.name);
+    std::vector<std::wstring> urls;
+    for (const Mirror mirror : c.mirrors) {
+        switch (mirror) {
+        case Mirror::Refused:
+            urls.push_back(TestOptions::Text(L"refused") + L"/payload.bin" + query);
+            break;
+        case Mirror::Faulty:
+            urls.push_back(TestOptions::Text(L"faulty-server") + L"/payload.bin" + query);
+            break;
+        case Mirror::Good:
+            urls.push_back(TestOptions::Text(L"server") + L"/payload.bin" + query);
+            break;
+        case Mirror::GoodButMissing:
+            urls.push_back(TestOptions::Text(L"server") + L"/no/such/installer.msi");
+            break;
+        }
+    }
+    bool retryReported = false;
+    const ProgressHandler onProgress = [&](unsigned long, unsigned long, unsigned long status,
+                                           const std::wstring &, bool &) {
+        retryReported = retryReported || status == RetryingStatus;
+    };
+    int verified = 0;
+    const Verifier verify = [&](const std::wstring &file, const DownloadResult &) {
+        EXPECT_EQ(file, m_target + L".download");
+        EXPECT_FALSE(FileExists(m_target)) << "nothing stands under the target before";
+        return ++verified == 1 && c.refuseFirstDelivery ? std::wstring(L"refused by its pin")
+                                                        : std::wstring();
+    };
+    DownloadOptions options;
+    options.firstRetryDelay = std::chrono::milliseconds(10);
+
+    try {
+        const DownloadResult result = DownloadToFile(urls, m_target, onProgress, verify, options);
+        EXPECT_TRUE(c.succeeds) << "the download succeeded";
+        EXPECT_EQ(result.server, c.server);
+        EXPECT_EQ(result.tries, c.tries);
+        EXPECT_EQ(FileSize(m_target), payloadSize);
+        EXPECT_TRUE(IsPayload(ReadAll(m_target)));
+    } catch (const Failure &failure) {
+        EXPECT_FALSE(c.succeeds) << "the download failed";
+        EXPECT_EQ(failure.Message(), L"Error downloading URL: " + urls.front());
+        EXPECT_FALSE(FileExists(m_target));
+    }
+    EXPECT_EQ(retryReported, c.retryReported);
+    EXPECT_FALSE(FileExists(m_target + L".download"));
+}
+
+const MirrorCase MirrorCases[] = {
+    {"service_unavailable_once_is_tried_again", {Mirror::Faulty}, false, true, 0, 2, true},
+    {"dead_first_mirror_falls_over", {Mirror::Refused, Mirror::Good}, false, true, 1, 4, true},
+    {"refused_file_is_fetched_from_the_next_mirror",
+     {Mirror::Good, Mirror::Faulty},
+     true,
+     true,
+     1,
+     3,
+     true},
+    {"not_found_fails_at_once", {Mirror::GoodButMissing, Mirror::Good}, false, false, 0, 1, false},
+    {"every_mirror_dead", {Mirror::Refused, Mirror::Refused}, false, false, 0, 6, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Mirrors, MirrorTest, testing::ValuesIn(MirrorCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -2,6 +2,7 @@
 //
 //   msiexec /i <package> [options]   install a package
 //   msiexec /x <package> [options]   remove it again
+//   /l*v <file> (any /l option)      log the run into that file
 //
 // A package of the emulated machine is a POSIX shell script whose first lines
 // are a "#!" line and the marker line "# corvane-msi-package: <product>". The
@@ -10,7 +11,8 @@
 // so the script can create (or remove) the product's registry keys in the
 // machine profile. The exit code is the script's, or one of the usual Unix
 // codes when the package cannot be run (64 bad command line, 65 not a
-// package, 66 package cannot be opened, 70 the action could not run). Other
+// package, 66 package cannot be opened, 70 the action could not run, 74 the
+// log cannot be written). Other
 // options (/qn, /passive, /norestart, ...) are accepted and have no effect.
 
 #include "platform/MachineProfile.h"
@@ -34,6 +36,7 @@ enum ExitCode {
     ExitPackageInvalid = 65,
     ExitPackageOpenFailed = 66,
     ExitInstallFailure = 70,
+    ExitLogFailure = 74,
 };
 
 constexpr char PackageMarker[] = "# corvane-msi-package:";
@@ -43,6 +46,7 @@ struct Request
 {
     QString action;
     QString package;
+    QString log;
 };
 
 void Report(const QString &text)
@@ -63,6 +67,13 @@ bool ParseCommandLine(const QStringList &arguments, Request &request)
 {
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString option = arguments.at(i).toLower();
+        // "/l*v file", "/lv file", "/log file": the file follows.
+        if (option.startsWith(u"/l"_s) && IsOption(option)) {
+            if (i + 1 >= arguments.size() || IsOption(arguments.at(i + 1)))
+                return false;
+            request.log = arguments.at(++i);
+            continue;
+        }
         const bool install = option == u"/i"_s || option == u"/package"_s;
         const bool uninstall = option == u"/x"_s || option == u"/uninstall"_s;
         if (!install && !uninstall)
@@ -118,18 +129,48 @@ int main(int argc, char **argv)
     if (environment.value(profileVariable).isEmpty())
         environment.insert(profileVariable, corvane::MachineProfileFolder());
 
+    QFile log(request.log);
+    if (!request.log.isEmpty() && !log.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        Report(u"The log %1 cannot be written: %2"_s.arg(request.log, log.errorString()));
+        return ExitLogFailure;
+    }
+    const auto writeLog = [&log](const QByteArray &text) {
+        if (log.isOpen() && (log.write(text) != text.size() || !log.flush())) {
+            Report(u"The log %1 cannot be written: %2"_s.arg(log.fileName(), log.errorString()));
+            return false;
+        }
+        return true;
+    };
+    if (!writeLog("=== Logging started: " + request.action.toUtf8() + ' ' +
+                  request.package.toUtf8() + '\n'))
+        return ExitLogFailure;
+
     const QFileInfo packageInfo(request.package);
     QProcess action;
     action.setProgram(u"/bin/sh"_s);
     action.setArguments({packageInfo.absoluteFilePath(), request.action});
     action.setWorkingDirectory(packageInfo.absolutePath());
     action.setProcessEnvironment(environment);
-    action.setProcessChannelMode(QProcess::ForwardedChannels);
+    // With a log the action's output goes there as well.
+    action.setProcessChannelMode(log.isOpen() ? QProcess::MergedChannels
+                                              : QProcess::ForwardedChannels);
     action.start();
-    if (!action.waitForStarted(-1) || !action.waitForFinished(-1) ||
-        action.exitStatus() != QProcess::NormalExit) {
+    const bool ran = action.waitForStarted(-1) && action.waitForFinished(-1) &&
+                     action.exitStatus() == QProcess::NormalExit;
+    if (log.isOpen()) {
+        const QByteArray output = action.readAll();
+        std::fwrite(output.constData(), 1, size_t(output.size()), stdout);
+        if (!writeLog(output))
+            return ExitLogFailure;
+    }
+    if (!ran) {
         Report(u"The installation of %1 failed."_s.arg(request.package));
+        writeLog("=== The action could not run\n");
         return ExitInstallFailure;
     }
-    return action.exitCode() == 0 ? ExitSuccess : action.exitCode();
+    const int code = action.exitCode() == 0 ? ExitSuccess : action.exitCode();
+    if (!writeLog("=== Logging stopped: the action ended with exit code " +
+                  QByteArray::number(code) + '\n'))
+        return ExitLogFailure;
+    return code;
 }

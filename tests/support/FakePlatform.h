@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,8 +19,10 @@ class FakePlatform : public Platform
 public:
     struct DownloadCall
     {
+        // the first of the URLs, and all of them in the order given
         QString url;
         QString fileName;
+        QStringList urls;
     };
 
     struct RunCall
@@ -35,11 +38,18 @@ public:
     {
         quint32 progress = 0;
         quint32 progressMax = 0;
+        // a download's status code (DownloadStatus) and text; empty text:
+        // the URL
+        quint32 status = dsDownloadingData;
+        QString text{};
     };
 
-    // What one download does: the progress notifications it sends, then
-    // success or failure. The handler may cancel at any notification; the
-    // download then fails at once with the download error.
+    // What the download of one URL does: the progress notifications it
+    // sends, then success or failure. The handler may cancel at any
+    // notification; the download then fails at once with the download error.
+    // A failed URL passes on to the next URL of the request (the next
+    // mirror); when none is left the download fails with the first URL's
+    // message.
     struct DownloadScript
     {
         QList<Progress> notifications;
@@ -74,10 +84,13 @@ public:
     void RemoveRegistryKey(const QString &path);
     void SetTempFolder(const QString &folder) { m_tempFolder = folder; }
     void SetLocaleInfo(int type, const QByteArray &value) { m_localeInfo.insert(type, value); }
-    void SetDownloadBase(const QString &base) { m_downloadBase = base; }
+    void SetDownloadBase(const QString &base) { m_downloadBases = {base}; }
+    void SetDownloadBases(const QStringList &bases) { m_downloadBases = bases; }
 
     // Scripts the download of one URL; unscripted URLs succeed with one
-    // notification of 0 of 0 bytes.
+    // notification of 0 of 0 bytes. The content, when scripted, is written
+    // beside the target as "<target>.part", handed to the request's verify
+    // and only then given the target's name.
     void SetDownloadScript(const QString &url, const DownloadScript &script);
     // Scripts what running a file does (matched by the exact file name given
     // to RunAndWait); unscripted runs end with exit code 0 and do nothing.
@@ -100,11 +113,11 @@ public:
     bool RegistryKeyExists(const QString &path) override;
     QString GetTempFolder() override { return m_tempFolder; }
     QByteArray GetSystemLocaleInfo(int type) override { return m_localeInfo.value(type); }
-    void DownloadToFile(const QString &url, const QString &fileName,
-                        const DownloadProgressHandler &onProgress, QObject *sender) override;
+    DownloadReport Download(const DownloadRequest &request,
+                            const DownloadProgressHandler &onProgress, QObject *sender) override;
     RunResult RunAndWait(const QString &fileName, const QString &parameters, const QString &verb,
                          int showCommand, const QString &directory) override;
-    QString DownloadBase() override { return m_downloadBase; }
+    QStringList DownloadBases() override { return m_downloadBases; }
     QString VerifyInstaller(const QString &path) override { return m_refusals.value(path); }
 
 private:
@@ -116,7 +129,7 @@ private:
     QSet<QString> m_registryKeys;
     QString m_tempFolder;
     QHash<int, QByteArray> m_localeInfo;
-    QString m_downloadBase;
+    QStringList m_downloadBases;
     QHash<QString, DownloadScript> m_downloadScripts;
     QHash<QString, RunEffect> m_runEffects;
     QHash<QString, QString> m_refusals;
