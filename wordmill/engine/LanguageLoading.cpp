@@ -98,7 +98,13 @@ bool TWordmillCore::LoadLanguageFile(const QString &Name, int Flags, const QStri
 {
     TFileBytes bytes;
     if (!ReadLanguageSource(Source, bytes)) {
-        qCWarning(lcWordmillFile) << "cannot load language" << Name << "from" << Source;
+        // Said here, once: the reader only tells that it failed.
+        const QString reason = QFileInfo(Source).isFile() ? bytes.ErrorString()
+                               : fLangResources.contains(Source)
+                                   ? u"cannot open the embedded language"_s
+                                   : u"no such file or embedded language"_s;
+        qCWarning(lcWordmillFile) << "cannot load language" << Name << "from" << Source << ':'
+                                  << reason;
         fChainCacheable = false;
         return false;
     }
@@ -126,20 +132,13 @@ bool TWordmillCore::LoadLanguageFile(const QString &Name, int Flags, const QStri
 
 bool TWordmillCore::ReadLanguageSource(const QString &Source, TFileBytes &Bytes)
 {
-    if (QFileInfo(Source).isFile()) {
-        if (!Bytes.Open(Source)) {
-            qCWarning(lcWordmillFile) << "cannot read" << Source << ':' << Bytes.ErrorString();
-            return false;
-        }
-        return true;
-    }
+    if (QFileInfo(Source).isFile())
+        return Bytes.Open(Source);
     if (!fLangResources.contains(Source))
         return false;
     std::unique_ptr<QIODevice> resource = OpenResourceLanguage(Source);
-    if (!resource) {
-        qCWarning(lcWordmillFile) << "no embedded language" << Source;
+    if (!resource)
         return false;
-    }
     Bytes.SetBytes(resource->readAll());
     return true;
 }
