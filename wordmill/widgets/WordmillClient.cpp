@@ -474,57 +474,66 @@ void TWordmillClient::ProcessStructured(QObject *Component, bool Collect)
     if (!tree && !table)
         return;
     MarkGeneric(); // items come and go at every level
-    if (tree && TranslatesStructuredProp(pnTreeItems)) {
-        auto *view = static_cast<QTreeWidget *>(Component);
-        const int id = PropertyNumber(pnTreeItems);
-        auto visit = [&](QTreeWidgetItem *item, const QString &addr) {
-            const QString text = item->text(0);
-            const QString result = TransAddressed(view, id, addr, Collect, text);
-            if (!Collect && result != text)
-                item->setText(0, result);
-        };
-        for (int k = 0; k < view->topLevelItemCount(); ++k)
-            ForEachTreeItem(view->topLevelItem(k), IndexText(k), visit);
+    if (tree && TranslatesStructuredProp(pnTreeItems))
+        ProcessTreeItems(static_cast<QTreeWidget *>(Component), Collect);
+    if (TranslatesStructuredProp(pnListColumns))
+        ProcessColumns(Component, tree, Collect);
+    if (table && TranslatesStructuredProp(pnListItems))
+        ProcessTableItems(static_cast<QTableWidget *>(Component), Collect);
+}
+
+void TWordmillClient::ProcessTreeItems(QTreeWidget *View, bool Collect)
+{
+    const int id = PropertyNumber(pnTreeItems);
+    auto visit = [&](QTreeWidgetItem *item, const QString &addr) {
+        const QString text = item->text(0);
+        const QString result = TransAddressed(View, id, addr, Collect, text);
+        if (!Collect && result != text)
+            item->setText(0, result);
+    };
+    for (int k = 0; k < View->topLevelItemCount(); ++k)
+        ForEachTreeItem(View->topLevelItem(k), IndexText(k), visit);
+}
+
+void TWordmillClient::ProcessColumns(QObject *View, bool Tree, bool Collect)
+{
+    const int id = PropertyNumber(pnListColumns);
+    auto column = [&](int i, const QString &text, auto assign) {
+        const QString result =
+            TransAddressed(View, id, AppendPropertyID(IndexText(i), pnCaption), Collect, text);
+        if (!Collect && result != text)
+            assign(result);
+    };
+    if (Tree) {
+        auto *tree = static_cast<QTreeWidget *>(View);
+        if (QTreeWidgetItem *header = tree->headerItem())
+            for (int i = 0; i < tree->columnCount(); ++i)
+                column(i, header->text(i),
+                       [header, i](const QString &t) { header->setText(i, t); });
+        return;
     }
-    if (TranslatesStructuredProp(pnListColumns)) {
-        const int id = PropertyNumber(pnListColumns);
-        auto column = [&](QObject *view, int i, const QString &text, auto assign) {
-            const QString result =
-                TransAddressed(view, id, AppendPropertyID(IndexText(i), pnCaption), Collect, text);
+    auto *table = static_cast<QTableWidget *>(View);
+    for (int i = 0; i < table->columnCount(); ++i)
+        if (QTableWidgetItem *header = table->horizontalHeaderItem(i))
+            column(i, header->text(), [header](const QString &t) { header->setText(t); });
+}
+
+void TWordmillClient::ProcessTableItems(QTableWidget *View, bool Collect)
+{
+    // A table in the role of a report list: column 0 is the item's caption
+    // (i.0), the other columns its sub-items (i,j).
+    const int id = PropertyNumber(pnListItems);
+    for (int row = 0; row < View->rowCount(); ++row) {
+        for (int col = 0; col < View->columnCount(); ++col) {
+            QTableWidgetItem *item = View->item(row, col);
+            if (!item)
+                continue;
+            const QString addr = col == 0 ? AppendPropertyID(IndexText(row), pnCaption)
+                                          : AppendIndex(IndexText(row), col - 1);
+            const QString text = item->text();
+            const QString result = TransAddressed(View, id, addr, Collect, text);
             if (!Collect && result != text)
-                assign(result);
-        };
-        if (tree) {
-            auto *view = static_cast<QTreeWidget *>(Component);
-            if (QTreeWidgetItem *header = view->headerItem())
-                for (int i = 0; i < view->columnCount(); ++i)
-                    column(view, i, header->text(i),
-                           [header, i](const QString &t) { header->setText(i, t); });
-        } else {
-            auto *view = static_cast<QTableWidget *>(Component);
-            for (int i = 0; i < view->columnCount(); ++i)
-                if (QTableWidgetItem *header = view->horizontalHeaderItem(i))
-                    column(view, i, header->text(),
-                           [header](const QString &t) { header->setText(t); });
-        }
-    }
-    if (table && TranslatesStructuredProp(pnListItems)) {
-        // A table in the role of a report list: column 0 is the item's
-        // caption (i.0), the other columns its sub-items (i,j).
-        auto *view = static_cast<QTableWidget *>(Component);
-        const int id = PropertyNumber(pnListItems);
-        for (int row = 0; row < view->rowCount(); ++row) {
-            for (int col = 0; col < view->columnCount(); ++col) {
-                QTableWidgetItem *item = view->item(row, col);
-                if (!item)
-                    continue;
-                const QString addr = col == 0 ? AppendPropertyID(IndexText(row), pnCaption)
-                                              : AppendIndex(IndexText(row), col - 1);
-                const QString text = item->text();
-                const QString result = TransAddressed(view, id, addr, Collect, text);
-                if (!Collect && result != text)
-                    item->setText(result);
-            }
+                item->setText(result);
         }
     }
 }

@@ -6,6 +6,8 @@
 
 class QAction;
 class QMenu;
+class QTableWidget;
+class QTreeWidget;
 class QWidget;
 
 namespace wordmill {
@@ -145,7 +147,11 @@ private:
     void MarkGeneric();
 
     void ProcessMemo(QObject *Component, bool Collect);
+    // Trees and tables: their items, column headers and cells.
     void ProcessStructured(QObject *Component, bool Collect);
+    void ProcessTreeItems(QTreeWidget *View, bool Collect);
+    void ProcessColumns(QObject *View, bool Tree, bool Collect);
+    void ProcessTableItems(QTableWidget *View, bool Collect);
     void ProcessFilter(QObject *Component, bool Collect);
     void ProcessActionBar(QWidget *Bar, bool Collect);
     void ProcessBarItem(QWidget *Bar, QAction *Item, bool Collect, QList<QMenu *> &Visited);
