@@ -12,6 +12,7 @@
 #include <wordmill/engine/HeadlessLangData.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/Lexicon.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/PropertySets.h>
 #include <wordmill/engine/ResourcesTranslator.h>
 #include <wordmill/engine/Spans.h>
