@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (int i = 0; i < s.Count() && i < 64; ++i)
             (void)s.GetFull(i);
         // What the engine writes from the loaded data reads back.
-        const TLanguageFileData saved = world.engine->LanguageFileData(
+        const TLanguageFileData saved = world.engine->Loader().LanguageFileData(
             u"Saved"_s, u"Base"_s, world.engine->CurrentLanguageISO());
         if (LanguageFileAmbiguity(saved).isEmpty()) {
             TLanguageFileData reread;

@@ -271,7 +271,12 @@ TEST_F(LanguageFiles, SaveErrorsReachTheCaller)
     EXPECT_THROW(engine->SaveLanguageFile(u"Keep"_s, QString(), QString(),
                                           dir.filePath(u"missing/keep.lng"_s)),
                  EWordmillFileError);
-    // Nothing is written without a name or a file name.
-    engine->SaveLanguageFile(QString(), QString(), QString(), dir.filePath(u"x.lng"_s));
+    // Nothing is written without a name or a file name, and the caller
+    // hears of it.
+    EXPECT_THROW(
+        engine->SaveLanguageFile(QString(), QString(), QString(), dir.filePath(u"x.lng"_s)),
+        EWordmillFileError);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"x.lng"_s)));
+    EXPECT_THROW(engine->SaveLanguageFile(u"Keep"_s, QString(), QString(), QString()),
+                 EWordmillFileError);
 }

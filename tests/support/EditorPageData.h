@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wordmill/engine/EditorSession.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/text/OneLineForm.h>
 
@@ -30,6 +31,8 @@ public:
         wordmill::TEditorSearch column = wordmill::seItem;
     };
 
+    // The editor's session on this data, for the whole test.
+    wordmill::TEditorSession session{*this};
     QList<Row> rows;
     Selection selection;
     bool opened = false;
@@ -42,7 +45,7 @@ public:
     void BuildPage(const QString &object)
     {
         rows.clear();
-        NewEditorPage(object, {QStringLiteral("Unknown")});
+        session.NewEditorPage(object, {QStringLiteral("Unknown")});
     }
     void Type(int row, const QString &text) { rows[row].text = text; }
     QStringList Labels() const
@@ -83,6 +86,6 @@ public:
     {
         selection = {Row, Start, Len, Column};
         quint32 colour = 0;
-        SelectEditorItem(Row, nullptr, colour);
+        session.SelectEditorItem(Row, nullptr, colour);
     }
 };

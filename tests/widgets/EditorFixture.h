@@ -106,23 +106,23 @@ protected:
     // from Source, or an existing language.
     void CreateFrom(const QString &source)
     {
-        page->PrepareForEditor();
-        ASSERT_TRUE(page->EditorAction(wordmill::eaLoadLangForCreate, source));
+        page->session.PrepareForEditor();
+        ASSERT_TRUE(page->session.EditorAction(wordmill::eaLoadLangForCreate, source));
         page->NewLanguage();
-        page->CompleteSourceData();
-        page->EditorLang = u"Neu"_s;
-        page->EditorISO = u"nn"_s;
-        ASSERT_TRUE(page->LoadGroups(groups));
-        ASSERT_TRUE(page->EditorAction(wordmill::eaCreateLang));
+        page->session.CompleteSourceData();
+        page->session.EditorLang = u"Neu"_s;
+        page->session.EditorISO = u"nn"_s;
+        ASSERT_TRUE(page->session.LoadGroups(groups));
+        ASSERT_TRUE(page->session.EditorAction(wordmill::eaCreateLang));
     }
     void Edit(const QString &language)
     {
-        page->PrepareForEditor();
-        ASSERT_TRUE(page->EditorAction(wordmill::eaLoadLangForEdit, language));
-        page->EditorLang = language;
-        page->EditorISO = engine->CurrentLanguageISO();
-        ASSERT_TRUE(page->LoadGroups(groups));
-        page->WorkGlobalLexicon.AssignGlobals(page->SmartLexicon);
+        page->session.PrepareForEditor();
+        ASSERT_TRUE(page->session.EditorAction(wordmill::eaLoadLangForEdit, language));
+        page->session.EditorLang = language;
+        page->session.EditorISO = engine->CurrentLanguageISO();
+        ASSERT_TRUE(page->session.LoadGroups(groups));
+        page->session.WorkGlobalLexicon.AssignGlobals(page->SmartLexicon);
     }
     // Selects a group by name and builds the page of Object (every line of
     // a client when empty).
@@ -130,22 +130,22 @@ protected:
     {
         const int index = int(groups.indexOf(group));
         ASSERT_GE(index, 0) << group.toStdString();
-        page->ChangeEditorClient(index);
+        page->session.ChangeEditorClient(index);
         page->BuildPage(object);
     }
     // Shows another object of the selected group, storing the page shown.
     void ShowObject(const QString &object)
     {
-        page->StoreEditorPage();
+        page->session.StoreEditorPage();
         page->BuildPage(object);
     }
     // The window's save: stores, writes the file and lets the engine find it.
     void Save(const QString &fileName)
     {
-        page->StoreChanges();
-        page->StoreNewGlobals();
-        page->EditorAction(wordmill::eaSaveLang, dir.filePath(fileName));
-        page->ClearWorkData();
+        page->session.StoreChanges();
+        page->session.StoreNewGlobals();
+        page->session.EditorAction(wordmill::eaSaveLang, dir.filePath(fileName));
+        page->session.ClearWorkData();
         engine->RefreshLanguages();
     }
     // The row whose label is Label, or -1.

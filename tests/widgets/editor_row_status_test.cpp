@@ -30,7 +30,7 @@ class TextColour : public testing::TestWithParam<TextColourCase>
 TEST_P(TextColour, FollowsWhereTheTextComesFrom)
 {
     const TextColourCase &c = GetParam();
-    EXPECT_EQ(TLangCoreData::GetItemColor(c.descent, c.text, c.reference), c.colour);
+    EXPECT_EQ(TEditorSession::GetItemColor(c.descent, c.text, c.reference), c.colour);
 }
 
 const TextColourCase TextColourCases[] = {
@@ -57,11 +57,11 @@ INSTANTIATE_TEST_SUITE_P(Rules, TextColour, testing::ValuesIn(TextColourCases),
 
 TEST(SourceColour, FollowsTheSourceDescent)
 {
-    EXPECT_EQ(TLangCoreData::GetItemColor(quint16(255), false), EditorColor::InternalLanguage);
-    EXPECT_EQ(TLangCoreData::GetItemColor(quint16(257), true),
+    EXPECT_EQ(TEditorSession::GetItemColor(quint16(255), false), EditorColor::InternalLanguage);
+    EXPECT_EQ(TEditorSession::GetItemColor(quint16(257), true),
               EditorColor::GlobalSourceTranslation);
-    EXPECT_EQ(TLangCoreData::GetItemColor(quint16(1), true), EditorColor::KeepSourceTranslation);
-    EXPECT_EQ(TLangCoreData::GetItemColor(quint16(1), false), EditorColor::SourceTranslation);
+    EXPECT_EQ(TEditorSession::GetItemColor(quint16(1), true), EditorColor::KeepSourceTranslation);
+    EXPECT_EQ(TEditorSession::GetItemColor(quint16(1), false), EditorColor::SourceTranslation);
 }
 
 // Every colour of the table: the pixel a widget paints reads back as the
@@ -86,13 +86,13 @@ class ColourHint : public EditorFixture, public testing::WithParamInterface<Hint
 TEST_P(ColourHint, PaintedColourReadsBackToItsHint)
 {
     const HintCase &c = GetParam();
-    page->PrepareForEditor();
+    page->session.PrepareForEditor();
     const QColor painted = EditorColorToQColor(c.colour);
     EXPECT_EQ(painted, QColor(c.red, c.green, c.blue));
     const quint32 read = QColorToEditorColor(painted);
     EXPECT_EQ(read, c.colour);
     const QString hint = c.item >= 0 ? engine->FormLexicon()->GetItem(c.item) : QString();
-    EXPECT_EQ(page->GetColorHint(read), hint);
+    EXPECT_EQ(page->session.GetColorHint(read), hint);
     if (c.item >= 0) {
         EXPECT_FALSE(hint.isEmpty());
     }
@@ -123,7 +123,8 @@ class EditorRows : public EditorFixture
 protected:
     quint32 Colour(int row)
     {
-        return page->GetItemColor(row, page->ClientName(-1), page->GetEditorRow(row));
+        return page->session.GetItemColor(row, page->session.ClientName(-1),
+                                          page->GetEditorRow(row));
     }
 };
 
@@ -150,7 +151,7 @@ TEST_F(EditorRows, RowColoursFollowTheTypedText)
 
     // After a change of group and before its page is built nothing is
     // evaluated.
-    page->ChangeEditorClient(0);
+    page->session.ChangeEditorClient(0);
     EXPECT_EQ(Colour(0), EditorColor::NotEvaluated);
 }
 
@@ -164,12 +165,12 @@ TEST_F(EditorRows, RestoredRowKeepsItsColourUntilItsTextChanges)
     Open(u"Form1"_s, u"Label1"_s);
     EXPECT_EQ(page->Texts(), QStringList{u"Altes Etikett"_s});
     EXPECT_EQ(Colour(0), EditorColor::RestoredTranslation);
-    EXPECT_TRUE(page->IsUntranslated(u"Form1"_s, u"Label1"_s));
+    EXPECT_TRUE(page->session.IsUntranslated(u"Form1"_s, u"Label1"_s));
     page->Type(0, u"Etikett"_s);
     EXPECT_EQ(Colour(0), EditorColor::Translated);
     page->Type(0, u"Altes Etikett"_s);
     EXPECT_EQ(Colour(0), EditorColor::Translated); // the mark is gone for good
-    EXPECT_FALSE(page->IsUntranslated(u"Form1"_s, u"Label1"_s));
+    EXPECT_FALSE(page->session.IsUntranslated(u"Form1"_s, u"Label1"_s));
 }
 
 TEST_F(EditorRows, SelectionGivesTheSourceTextItsColourAndTheRowsOfTheSameText)
@@ -180,11 +181,11 @@ TEST_F(EditorRows, SelectionGivesTheSourceTextItsColourAndTheRowsOfTheSameText)
     Open(u"Form1.Lexicon1"_s);
     TWordList same;
     quint32 colour = 0;
-    EXPECT_EQ(page->SelectEditorItem(1, &same, colour), u"End"_s);
+    EXPECT_EQ(page->session.SelectEditorItem(1, &same, colour), u"End"_s);
     EXPECT_EQ(colour, EditorColor::SourceTranslation);
     ASSERT_EQ(same.Count(), 1);
     EXPECT_EQ(same.GetWord(0), 3);
-    EXPECT_EQ(page->SelectEditorItem(2, &same, colour), u"Konec"_s);
+    EXPECT_EQ(page->session.SelectEditorItem(2, &same, colour), u"Konec"_s);
     EXPECT_EQ(colour, EditorColor::InternalLanguage);
     EXPECT_EQ(same.Count(), 0);
 }
@@ -193,11 +194,11 @@ TEST_F(EditorRows, SelectionGivesTheSourceTextItsColourAndTheRowsOfTheSameText)
 
 // The status of a component row: its own translation, the global one, or
 // the source language's kept.
-QString Status(const TLangCoreData &data, int line)
+QString Status(const TEditorSession &session, int line)
 {
-    if (!(data.WorkStruct.Changeable(line) & ChangeableTranslatable))
+    if (!(session.WorkStruct.Changeable(line) & ChangeableTranslatable))
         return u"keep"_s;
-    return data.WorkStruct.IsGlobal(line) ? u"global"_s : u"own"_s;
+    return session.WorkStruct.IsGlobal(line) ? u"global"_s : u"own"_s;
 }
 
 struct SwitchCase
@@ -224,15 +225,15 @@ TEST_P(StatusSwitch, CyclesThroughTheStatesOfAComponentRow)
     client->SetGlobalLexicon(c.clientGlobals);
     CreateFrom(u"English"_s);
     Open(u"Form1"_s, c.object);
-    const int line = page->WorkIndexes.GetWord(0);
+    const int line = page->session.WorkIndexes.GetWord(0);
     bool allowNoTrans = false;
-    QStringList statuses{Status(*page, line)};
+    QStringList statuses{Status(page->session, line)};
     QStringList texts;
     for (int i = 1; i < c.statuses.size(); ++i) {
         QString text;
-        ASSERT_TRUE(page->SwitchEditorItem(0, page->GetEditorRow(0), allowNoTrans, text));
+        ASSERT_TRUE(page->session.SwitchEditorItem(0, page->GetEditorRow(0), allowNoTrans, text));
         page->Type(0, text);
-        statuses << Status(*page, line);
+        statuses << Status(page->session, line);
         texts << text;
     }
     EXPECT_EQ(statuses, c.statuses) << texts.join(u'|').toStdString();
@@ -270,13 +271,14 @@ TEST_F(EditorRows, GlobalRowShowsTheGlobalTranslationAndItsOwnTextBack)
 {
     client->SetGlobalLexicon(true);
     CreateFrom(u"English"_s);
-    page->WorkGlobalLexicon.Write(u"Uložit"_s, u"Sichern"_s, 1);
+    page->session.WorkGlobalLexicon.Write(u"Uložit"_s, u"Sichern"_s, 1);
     Open(u"Form1"_s, u"Button2"_s);
     EXPECT_EQ(page->Texts(), QStringList{u"Sichern"_s});
     bool allowNoTrans = false;
     QString text;
-    ASSERT_TRUE(page->SwitchEditorItem(0, u"Sichern!"_s, allowNoTrans, text));
-    EXPECT_EQ(page->WorkGlobalLexicon.Get(u"Uložit"_s), u"Sichern!"_s); // the edit went global
+    ASSERT_TRUE(page->session.SwitchEditorItem(0, u"Sichern!"_s, allowNoTrans, text));
+    EXPECT_EQ(page->session.WorkGlobalLexicon.Get(u"Uložit"_s),
+              u"Sichern!"_s);      // the edit went global
     EXPECT_EQ(text, u"Sichern"_s); // its own text started as the global one
 }
 
@@ -286,16 +288,16 @@ TEST_F(EditorRows, LexiconRowsSwitchOnlyWithGlobalStrings)
     Open(u"Form1.Lexicon1"_s);
     bool allowNoTrans = false;
     QString text = u"untouched"_s;
-    EXPECT_FALSE(page->SwitchEditorItem(0, u"Hello"_s, allowNoTrans, text));
-    EXPECT_FALSE(page->WorkLexicon.IsGlobal(0));
+    EXPECT_FALSE(page->session.SwitchEditorItem(0, u"Hello"_s, allowNoTrans, text));
+    EXPECT_FALSE(page->session.WorkLexicon.IsGlobal(0));
 
     Open(u"Form1.Lexicon2"_s);
     page->Type(0, u"Zu"_s);
-    ASSERT_TRUE(page->SwitchEditorItem(0, u"Zu"_s, allowNoTrans, text));
-    EXPECT_TRUE(page->WorkLexicon.IsGlobal(0));
+    ASSERT_TRUE(page->session.SwitchEditorItem(0, u"Zu"_s, allowNoTrans, text));
+    EXPECT_TRUE(page->session.WorkLexicon.IsGlobal(0));
     EXPECT_EQ(text, u"Zu"_s); // no global translation of "Zavřít": the row's text
-    ASSERT_TRUE(page->SwitchEditorItem(0, u"Zu"_s, allowNoTrans, text));
-    EXPECT_FALSE(page->WorkLexicon.IsGlobal(0));
+    ASSERT_TRUE(page->session.SwitchEditorItem(0, u"Zu"_s, allowNoTrans, text));
+    EXPECT_FALSE(page->session.WorkLexicon.IsGlobal(0));
     EXPECT_EQ(text, u"Zu"_s);
 }
 
@@ -327,8 +329,8 @@ TEST_P(Untranslated, TellsWhetherAnObjectStillNeedsTranslating)
     Open(c.group, c.object);
     if (c.edit)
         c.edit(*this, *page);
-    page->StoreEditorPage();
-    EXPECT_EQ(page->IsUntranslated(c.group, c.object), c.untranslated);
+    page->session.StoreEditorPage();
+    EXPECT_EQ(page->session.IsUntranslated(c.group, c.object), c.untranslated);
 }
 
 void Switch(EditorPageData &page, int times)
@@ -336,7 +338,7 @@ void Switch(EditorPageData &page, int times)
     bool allowNoTrans = false;
     for (int i = 0; i < times; ++i) {
         QString text;
-        page.SwitchEditorItem(0, page.GetEditorRow(0), allowNoTrans, text);
+        page.session.SwitchEditorItem(0, page.GetEditorRow(0), allowNoTrans, text);
         page.Type(0, text);
     }
 }
@@ -413,7 +415,7 @@ TEST_P(Search, FindsTheFirstHitFromTheStartRow)
     CreateFrom(u"English"_s);
     Open(u"Form1"_s);
     page->Type(2, u"Etikett"_s);
-    EXPECT_EQ(page->SearchWord(c.searched, c.startRow, c.mode), c.row >= 0);
+    EXPECT_EQ(page->session.SearchWord(c.searched, c.startRow, c.mode), c.row >= 0);
     if (c.row < 0)
         return;
     EXPECT_EQ(page->selection.row, c.row);
@@ -448,14 +450,14 @@ TEST_F(EditorRows, RepeatedSearchContinuesAfterTheLastHitAndASelectionRestartsIt
     page->Type(2, u"ende"_s);
     QList<int> hits;
     for (int i = 0; i < 3; ++i) {
-        ASSERT_TRUE(page->SearchWord(u"ende"_s, page->selection.row, seItem));
+        ASSERT_TRUE(page->session.SearchWord(u"ende"_s, page->selection.row, seItem));
         hits << page->selection.row;
     }
     EXPECT_EQ(hits, (QList<int>{0, 2, 0}));
     // The user selects row 2: the same search starts there, including it.
     quint32 colour = 0;
-    page->SelectEditorItem(2, nullptr, colour);
-    ASSERT_TRUE(page->SearchWord(u"ende"_s, 2, seItem));
+    page->session.SelectEditorItem(2, nullptr, colour);
+    ASSERT_TRUE(page->session.SearchWord(u"ende"_s, 2, seItem));
     EXPECT_EQ(page->selection.row, 2);
 }
 
@@ -464,9 +466,9 @@ TEST_F(EditorRows, OneRowPageWithoutHitIsLookedAtOnce)
     CreateFrom(u"English"_s);
     Open(u"Form1"_s, u"Label1"_s);
     page->reads = 0;
-    EXPECT_FALSE(page->SearchWord(u"nowhere"_s, 0, seItem));
+    EXPECT_FALSE(page->session.SearchWord(u"nowhere"_s, 0, seItem));
     EXPECT_EQ(page->reads, 1);
-    EXPECT_FALSE(page->SearchWord(u"nowhere"_s, 0, seItem)); // repeated: still one row
+    EXPECT_FALSE(page->session.SearchWord(u"nowhere"_s, 0, seItem)); // repeated: still one row
     EXPECT_EQ(page->reads, 2);
 }
 

@@ -4,6 +4,7 @@
 
 #include "EditorWindowFixture.h"
 
+#include <wordmill/editor/VCLLangData.h>
 #include <wordmill/engine/EditorColors.h>
 #include <wordmill/format/LanguageFile.h>
 
@@ -87,7 +88,8 @@ TEST_F(EditorWindow, CreatedLanguageIsSavedLoadedAndSwitchedTo)
     EXPECT_TRUE(engine->LData()->Languages().contains(u"Neu"_s));
     EXPECT_EQ(label1->text(), u"Etikett"_s);
     EXPECT_EQ(form->findChild<QPushButton *>(u"Button1"_s)->text(), u"Schließen"_s);
-    EXPECT_TRUE(engine->LData()->EditorLex.isEmpty()) << "work data cleared after the run";
+    EXPECT_EQ(static_cast<wordmill::TVCLLangData *>(engine->LData())->Session(), nullptr)
+        << "work data gone after the run";
 }
 
 TEST_F(EditorWindow, FileChosenInAnotherFolderGoesToTheLanguageFolder)

@@ -33,10 +33,10 @@ TEST_F(EditorWorkData, NewLanguageFromEnglishIsEditedAndSavedToAFileThatLoadsBac
     EXPECT_EQ(page->Labels(), AllComponentLabels);
     EXPECT_EQ(page->Texts(), (QStringList{u"Close"_s, u"Uložit"_s, u"Label"_s}));
     // English's own texts are one level up; what it leaves is the design text.
-    EXPECT_EQ(page->WorkStruct.Descent(0), 1);
-    EXPECT_EQ(page->WorkStruct.Descent(1), DescentNone);
+    EXPECT_EQ(page->session.WorkStruct.Descent(0), 1);
+    EXPECT_EQ(page->session.WorkStruct.Descent(1), DescentNone);
     QStringList objects;
-    page->LoadObjects(objects);
+    page->session.LoadObjects(objects);
     EXPECT_EQ(objects, (QStringList{u"Button1"_s, u"Button2"_s, u"Label1"_s}));
     page->Type(Row(u"Label1.Caption"_s), u"Etikett"_s);
     page->Type(Row(u"Button2.Caption"_s), u"Speichern"_s);
@@ -49,7 +49,7 @@ TEST_F(EditorWorkData, NewLanguageFromEnglishIsEditedAndSavedToAFileThatLoadsBac
     // Lexicon2 uses global strings: English's global "Save" stands in.
     Open(u"Form1.Lexicon2"_s);
     EXPECT_EQ(page->Texts(), (QStringList{u"Close"_s, u"Save"_s, u"Soubor"_s}));
-    EXPECT_TRUE(page->WorkLexicon.IsGlobal(1));
+    EXPECT_TRUE(page->session.WorkLexicon.IsGlobal(1));
     page->Type(1, u"Sichern"_s);
 
     Save(u"neu.lng"_s);
@@ -78,7 +78,7 @@ TEST_F(EditorWorkData, EditedLanguageKeepsItsOwnTextsAndGlobalStrings)
 
     Open(u"Form1"_s);
     EXPECT_EQ(page->Texts(), (QStringList{u"Close"_s, u"Uložit"_s, u"Beschriftung"_s}));
-    EXPECT_EQ(page->WorkStruct.Descent(2), DescentOwn);
+    EXPECT_EQ(page->session.WorkStruct.Descent(2), DescentOwn);
     // Deutsch's global "Datei" stands in for Lexicon2's untranslated item.
     Open(u"Form1.Lexicon2"_s);
     EXPECT_EQ(page->Texts(), (QStringList{u"Close"_s, u"Save"_s, u"Datei"_s}));
@@ -142,14 +142,14 @@ TEST_F(EditorWorkData, TranslatorStringsAreEditedUnitByUnit)
 {
     CreateFrom(u"English"_s);
     Open(u"Form1.Translator1"_s, u"Dialogs"_s);
-    EXPECT_EQ(page->EditorMode, emResources);
+    EXPECT_EQ(page->session.EditorMode, emResources);
     QStringList objects;
-    page->LoadObjects(objects);
+    page->session.LoadObjects(objects);
     EXPECT_EQ(objects, (QStringList{u"Unsorted"_s, u"Dialogs"_s, u"Menus"_s}));
     EXPECT_EQ(page->Labels(), (QStringList{u"&Open"_s, u"Cancel"_s}));
     EXPECT_EQ(page->Texts(), (QStringList{u"&Otevřít"_s, u"Cancel"_s}));
-    EXPECT_EQ(page->GetSourceForEditorItem(1), u"Cancel"_s);
-    EXPECT_EQ(page->GetOriginalForEditorItem(1), u"Zrušit"_s);
+    EXPECT_EQ(page->session.GetSourceForEditorItem(1), u"Cancel"_s);
+    EXPECT_EQ(page->session.GetOriginalForEditorItem(1), u"Zrušit"_s);
     page->Type(0, u"&Öffnen"_s);
     ShowObject(u"Menus"_s);
     EXPECT_EQ(page->Labels(), QStringList{u"a~b"_s}); // a label holds no "="
@@ -176,7 +176,7 @@ TEST_F(EditorWorkData, StringsOfNoUnitHaveAPageWithoutAUnitList)
     CreateFrom(u"English"_s);
     Open(u"Form1.Translator1"_s);
     QStringList objects;
-    page->LoadObjects(objects);
+    page->session.LoadObjects(objects);
     EXPECT_EQ(objects, QStringList{QString()});
     EXPECT_EQ(page->Labels(), QStringList{u"Quit"_s});
 }
@@ -210,9 +210,9 @@ TEST_P(ProgramTexts, AreTheTranslationWhenTheProgramSpeaksTheEditedLanguage)
     Open(u"Form1.Translator1"_s, u"Dialogs"_s);
     EXPECT_EQ(page->Texts(), c.texts);
     int work = -1;
-    EXPECT_EQ(page->EditorItemIsGlobal(0, work), c.global);
+    EXPECT_EQ(page->session.EditorItemIsGlobal(0, work), c.global);
     if (c.global) {
-        EXPECT_EQ(page->WorkGlobalLexicon.Get(u"&Otevřít"_s), u"&Open"_s);
+        EXPECT_EQ(page->session.WorkGlobalLexicon.Get(u"&Otevřít"_s), u"&Open"_s);
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(EditorWorkData, ObjectFilterSelectsTheRowsOfAPage)
     CreateFrom(u"English"_s);
     Open(u"Form1"_s, u"Nobody"_s);
     EXPECT_TRUE(page->rows.isEmpty());
-    EXPECT_EQ(page->GetEditorRowsCount(), 0);
+    EXPECT_EQ(page->session.GetEditorRowsCount(), 0);
     Open(u"Form1"_s, u"Label1"_s);
     EXPECT_EQ(page->Labels(), QStringList{u"Caption"_s});
     Open(u"Form1"_s);
@@ -249,12 +249,12 @@ TEST_F(EditorWorkData, ClientsOfOneGroupNameMakeOneGroup)
     CreateFrom(u"English"_s);
     EXPECT_EQ(groups, (QStringList{u"Form1"_s, u"Form1.Lexicon1"_s, u"Form1.Lexicon2"_s,
                                    u"Form1.Translator1"_s}));
-    ASSERT_EQ(page->ClientGroups.size(), 4);
-    EXPECT_EQ(page->ClientGroups.at(0).data(), client);
-    EXPECT_EQ(page->ClientName(0), u"Form1"_s);
-    EXPECT_EQ(page->ClientName(4), QString());
-    EXPECT_EQ(page->ChangeEditorClient(7), emIndexedLexicon);
-    EXPECT_EQ(page->SelectedClient, -1);
+    ASSERT_EQ(page->session.ClientGroups.size(), 4);
+    EXPECT_EQ(page->session.ClientGroups.at(0).data(), client);
+    EXPECT_EQ(page->session.ClientName(0), u"Form1"_s);
+    EXPECT_EQ(page->session.ClientName(4), QString());
+    EXPECT_EQ(page->session.ChangeEditorClient(7), emIndexedLexicon);
+    EXPECT_EQ(page->session.SelectedClient, -1);
 }
 
 // Where an untranslated lexicon item's text comes from: the nearest language
@@ -264,11 +264,11 @@ TEST_F(EditorWorkData, UntranslatedLexiconItemShowsTheNearestTextWithItsDescent)
     CreateFrom(u"Deutsch"_s);
     Open(u"Form1.Lexicon1"_s);
     EXPECT_EQ(page->Texts(), (QStringList{u"Hallo"_s, u"End"_s, u"Zavřít"_s}));
-    EXPECT_EQ(page->WorkLexicon.LangDescent(0), 1);
-    EXPECT_EQ(page->WorkLexicon.LangDescent(1), 2);
-    EXPECT_EQ(page->WorkLexicon.LangDescent(2), DescentNone);
-    EXPECT_EQ(page->GetSourceForEditorItem(1), u"End"_s);
-    EXPECT_EQ(page->GetOriginalForEditorItem(1), u"Konec"_s);
+    EXPECT_EQ(page->session.WorkLexicon.LangDescent(0), 1);
+    EXPECT_EQ(page->session.WorkLexicon.LangDescent(1), 2);
+    EXPECT_EQ(page->session.WorkLexicon.LangDescent(2), DescentNone);
+    EXPECT_EQ(page->session.GetSourceForEditorItem(1), u"End"_s);
+    EXPECT_EQ(page->session.GetOriginalForEditorItem(1), u"Konec"_s);
 }
 
 TEST_F(EditorWorkData, EditsSurviveAChangeOfGroupAndBack)
@@ -291,7 +291,7 @@ TEST_F(EditorWorkData, RowSwitchedToKeepTheSourceIsWrittenAsNotTranslated)
     const int row = Row(u"Label1.Caption"_s);
     bool allowNoTrans = false;
     QString text;
-    ASSERT_TRUE(page->SwitchEditorItem(row, page->GetEditorRow(row), allowNoTrans, text));
+    ASSERT_TRUE(page->session.SwitchEditorItem(row, page->GetEditorRow(row), allowNoTrans, text));
     EXPECT_EQ(text, u"Label"_s);
     page->Type(row, text);
     Save(u"neu.lng"_s);
@@ -370,15 +370,15 @@ class LibraryTextsGroup : public EditorFixture, public testing::WithParamInterfa
 TEST_P(LibraryTextsGroup, IsOfferedOnlyForOtherLanguages)
 {
     engine->SetTranslateWordmill(GetParam().translateWordmill);
-    page->PrepareForEditor();
-    page->EditorLang = GetParam().language;
-    page->EditorISO = GetParam().code;
-    ASSERT_TRUE(page->LoadGroups(groups));
+    page->session.PrepareForEditor();
+    page->session.EditorLang = GetParam().language;
+    page->session.EditorISO = GetParam().code;
+    ASSERT_TRUE(page->session.LoadGroups(groups));
     const QString library = QualifiedName(engine->FormLexicon());
     EXPECT_EQ(groups.contains(library), GetParam().isGroup);
     if (GetParam().isGroup) {
         EXPECT_EQ(groups.last(), library);
-        EXPECT_EQ(page->ClientGroups.last().data(), engine->FormLexicon());
+        EXPECT_EQ(page->session.ClientGroups.last().data(), engine->FormLexicon());
     }
 }
 
@@ -399,11 +399,11 @@ TEST_F(EditorWorkData, GlobalStringsAreWrittenBackWhileTheyAreUsedOrTheLanguages
     Edit(u"Deutsch"_s);
     // "Zavřít" (Button1 has no Deutsch line) and "Soubor" (Lexicon2's item
     // without translation) are used; "Nikde" is used by nothing.
-    page->WorkGlobalLexicon.Write(u"Zavřít"_s, u"Zu"_s, 1);
-    page->WorkGlobalLexicon.Write(u"Nikde"_s, u"Nirgends"_s, 1);
-    page->WorkGlobalLexicon.Write(u"Uložit"_s, u"Speichern"_s, 2); // not to be saved
-    page->WorkGlobalLexicon.Write(u"Konec"_s, QString(), 1);       // emptied
-    page->StoreNewGlobals();
+    page->session.WorkGlobalLexicon.Write(u"Zavřít"_s, u"Zu"_s, 1);
+    page->session.WorkGlobalLexicon.Write(u"Nikde"_s, u"Nirgends"_s, 1);
+    page->session.WorkGlobalLexicon.Write(u"Uložit"_s, u"Speichern"_s, 2); // not to be saved
+    page->session.WorkGlobalLexicon.Write(u"Konec"_s, QString(), 1);       // emptied
+    page->session.StoreNewGlobals();
     const TNamedItems &globals = page->SmartLexicon.GlobalLexicon();
     QStringList written;
     for (int i = 0; i <= globals.MaxIndex(); ++i)
@@ -415,33 +415,34 @@ TEST_F(EditorWorkData, GlobalStringsAreWrittenBackWhileTheyAreUsedOrTheLanguages
 TEST_F(EditorWorkData, LoadedGlobalStringsJoinTheWorkingCopyOnce)
 {
     Edit(u"Deutsch"_s);
-    page->WorkGlobalLexicon.Clear();
-    page->WorkGlobalLexicon.Write(u"Uložit"_s, u"Sichern"_s, 2);
+    page->session.WorkGlobalLexicon.Clear();
+    page->session.WorkGlobalLexicon.Write(u"Uložit"_s, u"Sichern"_s, 2);
     page->SmartLexicon.WriteItem(u"Uložit"_s, u"Speichern"_s, DescentOwn);
     page->SmartLexicon.WriteItem(u"Konec"_s, u"Ende"_s, 1); // inherited: not the language's
-    page->LoadNewWorkGlobals();
-    EXPECT_EQ(page->WorkGlobalLexicon.Get(u"Soubor"_s), u"Datei"_s);
-    EXPECT_EQ(page->WorkGlobalLexicon.GetLangDescent(u"Soubor"_s), 1);
-    EXPECT_EQ(page->WorkGlobalLexicon.Get(u"Uložit"_s), u"Sichern"_s); // already there
-    EXPECT_FALSE(page->WorkGlobalLexicon.IsIncluded(u"Konec"_s));
+    page->session.LoadNewWorkGlobals();
+    EXPECT_EQ(page->session.WorkGlobalLexicon.Get(u"Soubor"_s), u"Datei"_s);
+    EXPECT_EQ(page->session.WorkGlobalLexicon.GetLangDescent(u"Soubor"_s), 1);
+    EXPECT_EQ(page->session.WorkGlobalLexicon.Get(u"Uložit"_s), u"Sichern"_s); // already there
+    EXPECT_FALSE(page->session.WorkGlobalLexicon.IsIncluded(u"Konec"_s));
 }
 
 TEST_F(EditorWorkData, SavingWithoutANameOrFileFailsLoudly)
 {
     CreateFrom(u"English"_s);
-    EXPECT_THROW(page->EditorAction(eaSaveLang, QString()), EWordmillFileError);
-    page->EditorLang.clear();
-    EXPECT_THROW(page->EditorAction(eaSaveLang, dir.filePath(u"x.lng"_s)), EWordmillFileError);
+    EXPECT_THROW(page->session.EditorAction(eaSaveLang, QString()), EWordmillFileError);
+    page->session.EditorLang.clear();
+    EXPECT_THROW(page->session.EditorAction(eaSaveLang, dir.filePath(u"x.lng"_s)),
+                 EWordmillFileError);
     EXPECT_FALSE(QFile::exists(dir.filePath(u"x.lng"_s)));
 }
 
 TEST_F(EditorWorkData, LanguagesThatCannotBeOpenedReportFailure)
 {
-    page->PrepareForEditor();
-    EXPECT_FALSE(page->EditorAction(eaLoadLangForEdit, u"Nowhere"_s));
+    page->session.PrepareForEditor();
+    EXPECT_FALSE(page->session.EditorAction(eaLoadLangForEdit, u"Nowhere"_s));
     QFile::remove(dir.filePath(u"deutsch.lng"_s));
-    EXPECT_FALSE(page->EditorAction(eaLoadLangForEdit, u"Deutsch"_s)); // listed, file gone
-    EXPECT_FALSE(page->EditorAction(eaLoadLangForCreate, u"Nowhere"_s));
+    EXPECT_FALSE(page->session.EditorAction(eaLoadLangForEdit, u"Deutsch"_s)); // listed, file gone
+    EXPECT_FALSE(page->session.EditorAction(eaLoadLangForCreate, u"Nowhere"_s));
 }
 
 } // namespace

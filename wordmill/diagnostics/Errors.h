@@ -25,4 +25,11 @@ public:
     QString Message;
 };
 
+// Raised when a language file or the language folder cannot be written.
+class EWordmillFileError : public EWordmillError
+{
+public:
+    using EWordmillError::EWordmillError;
+};
+
 } // namespace wordmill

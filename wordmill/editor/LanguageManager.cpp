@@ -8,6 +8,7 @@
 #include <wordmill/editor/ElidedLabel.h>
 #include <wordmill/editor/SideImage.h>
 #include <wordmill/editor/StatusMarkerDelegate.h>
+#include <wordmill/engine/EditorSession.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/FormLexiconTables.h>
 #include <wordmill/engine/LangCoreData.h>
@@ -385,7 +386,7 @@ void TLanguageManager::ConnectControls()
     grid->Delegate()->SetMarkerColor([this](int Row) { return MarkerColor(Row); });
     // Rows that keep the source translation cannot be typed in.
     grid->CanEditRow = [this](int Row) {
-        return !LData || LData->EditorMode != emClient || LData->ChangeableEditorItem(Row);
+        return !Session || Session->EditorMode != emClient || Session->ChangeableEditorItem(Row);
     };
     grid->OnKeyDown = [this](QKeyEvent *Event) { return LangListEditorKeyDown(Event); };
     connect(grid, &TEditorGrid::CurrentRowChanged, this,
@@ -418,7 +419,7 @@ bool TLanguageManager::eventFilter(QObject *watched, QEvent *event)
         auto *mouse = static_cast<QMouseEvent *>(event);
         const bool shift = mouse->modifiers() & Qt::ShiftModifier;
         if (watched == ILeft || watched == IRight) {
-            if (mouse->button() != Qt::LeftButton || !LData)
+            if (mouse->button() != Qt::LeftButton || !Session)
                 return true;
             if (watched == ILeft)
                 ILeftMouseDown(shift);

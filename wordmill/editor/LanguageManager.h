@@ -24,6 +24,7 @@ class TColorDot;
 class TColumnSplitter;
 class TEditorGrid;
 class TElidedLabel;
+class TEditorSession;
 class TLangCoreData;
 class TVCLLangData;
 
@@ -48,6 +49,8 @@ public:
 
     // The work data the window edits; set before the window is shown.
     TLangCoreData *LData = nullptr;
+    // The editor session of the run that shows the window.
+    TEditorSession *Session = nullptr;
     // Called when the user chose another group (the binding loads it).
     void SetOnGroupChanged(std::function<void()> Handler) { fOnGroupChanged = std::move(Handler); }
 

@@ -5,6 +5,7 @@
 #include <wordmill/controls/FlagImage.h>
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/editor/FileFilters.h>
+#include <wordmill/engine/EditorSession.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>
@@ -64,7 +65,7 @@ void TLanguageManager::ImportLanguageData()
     const int group = GroupCombo->currentIndex();
     GroupCombo->setCurrentIndex(-1);
     GroupChanged();
-    LData->StoreNewGlobals();
+    Session->StoreNewGlobals();
     SetLastImportExportDir(QFileInfo(file).absolutePath());
     try {
         const int count = LData->Engine->ImportFromFile(file, true);
@@ -83,7 +84,7 @@ void TLanguageManager::ImportLanguageData()
         qCWarning(lcWordmillEditor) << "import of" << file << "failed:" << error.what();
         ShowMessage(QMessageBox::Critical, Lex(FormLexiconItem::CannotImport));
     }
-    LData->LoadNewWorkGlobals();
+    Session->LoadNewWorkGlobals();
     if (ISOCombo->currentText().isEmpty())
         ISOCombo->setEditText(LData->Engine->CurrentLanguageISO());
     GroupCombo->setCurrentIndex(group);
@@ -114,7 +115,7 @@ void TLanguageManager::ExportLanguageData()
     // The name suggested: the one used last, else the language's file name.
     QString name = QFileInfo(SaveDialog->property("lastExport").toString()).completeBaseName();
     if (name.isEmpty()) {
-        const int language = LData->IndexOfLanguage(LData->EditorLang);
+        const int language = LData->IndexOfLanguage(Session->EditorLang);
         if (language >= 0)
             name = QFileInfo(LData->GetFile(language)).completeBaseName();
     }
@@ -125,9 +126,10 @@ void TLanguageManager::ExportLanguageData()
         const QString file = ExportFileName(SaveDialog->selectedFiles().constFirst(), filter);
         SaveDialog->setProperty("lastExport", file);
         try {
-            LData->StoreChanges();
-            LData->StoreNewGlobals();
-            LData->ExportLanguage(file, LData->EditorLang, ISOCombo->currentText());
+            EnableEditEvent = false;
+            Session->StoreChanges();
+            Session->StoreNewGlobals();
+            LData->ExportLanguage(file, Session->EditorLang, ISOCombo->currentText());
         } catch (const EImportExport &error) {
             // A refusal with its own text (the design language cannot be
             // exported) says more than the general one.

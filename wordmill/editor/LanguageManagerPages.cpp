@@ -7,6 +7,7 @@
 #include <wordmill/editor/ColorWidgets.h>
 #include <wordmill/editor/EditorGrid.h>
 #include <wordmill/editor/ElidedLabel.h>
+#include <wordmill/engine/EditorSession.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/WordmillEngineCore.h>
@@ -60,7 +61,7 @@ void TLanguageManager::BuildPage()
     SourceIcon->hide();
     LangListEditor->RemoveAllRows();
     SelectedRow = 0;
-    LData->NewEditorPage(ObjectCombo->currentText(), {u"Unknown"_s});
+    Session->NewEditorPage(ObjectCombo->currentText(), {u"Unknown"_s});
     LangListEditor->setFocus();
     LangListEditorSelectCell(1);
     EnableEditEvent = true;
@@ -70,7 +71,7 @@ void TLanguageManager::ObjectComboChange()
 {
     UpdateObjectCounter();
     if (ObjectCombo->count() > 0) {
-        LData->StoreEditorPage();
+        Session->StoreEditorPage();
         BuildPage();
     }
 }
@@ -106,7 +107,7 @@ void TLanguageManager::ILeftMouseDown(bool Shift)
             }
         }
         if (!Shift || atStart ||
-            LData->IsUntranslated(GroupCombo->currentText(), ObjectCombo->currentText()))
+            Session->IsUntranslated(GroupCombo->currentText(), ObjectCombo->currentText()))
             break;
     }
     if (Shift) {
@@ -134,14 +135,14 @@ void TLanguageManager::IRightMouseDown(bool Shift)
             GroupChanged();
         }
         if (!Shift || atEnd ||
-            LData->IsUntranslated(GroupCombo->currentText(), ObjectCombo->currentText()))
+            Session->IsUntranslated(GroupCombo->currentText(), ObjectCombo->currentText()))
             break;
     }
     if (Shift) {
         if (atEnd)
             ShowMessage(QMessageBox::Information, Lex(FormLexiconItem::NoUntranslatedObject));
         if (ObjectCombo->count() > 0 && ObjectCombo->isEnabled() &&
-            (LData->EditorMode == emClient || LData->EditorMode == emResources))
+            (Session->EditorMode == emClient || Session->EditorMode == emResources))
             ObjectComboChange();
     }
 }
@@ -158,7 +159,7 @@ void TLanguageManager::Search(Qt::KeyboardModifiers Modifiers)
         mode |= seSource;
     if (Modifiers & Qt::ShiftModifier)
         mode |= seOriginal;
-    if (!LData || !LData->SearchWord(FindEdit->text(), SelectedRow - 1, mode))
+    if (!Session || !Session->SearchWord(FindEdit->text(), SelectedRow - 1, mode))
         QApplication::beep();
 }
 

@@ -7,6 +7,7 @@
 #include <wordmill/editor/EditorColor.h>
 #include <wordmill/editor/EditorGrid.h>
 #include <wordmill/editor/ElidedLabel.h>
+#include <wordmill/engine/EditorSession.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/text/OneLineForm.h>
 
@@ -28,11 +29,11 @@ constexpr quint16 GlobalDescent = 256;
 
 QColor TLanguageManager::MarkerColor(int Row) const
 {
-    if (!LData || Row < 0 || Row >= LangListEditor->rowCount())
+    if (!Session || Row < 0 || Row >= LangListEditor->rowCount())
         return QColor();
     // The text as shown, with line breaks as spaces.
     const QString text = TrimControlChars(LangListEditor->RowText(Row), false);
-    return EditorColorToQColor(LData->GetItemColor(Row, GroupCombo->currentText(), text));
+    return EditorColorToQColor(Session->GetItemColor(Row, GroupCombo->currentText(), text));
 }
 
 void TLanguageManager::RepaintMarker(int Row)
@@ -53,8 +54,8 @@ void TLanguageManager::LangListEditorSelectCell(int Line)
     ClearHint();
     if (Line != SelectedRow)
         AllowNoTrans = false;
-    if (!LData || LData->SelectedClient != LData->PageFromClient || Line < 1 ||
-        Line > LData->GetEditorRowsCount()) {
+    if (!Session || Session->SelectedClient != Session->PageFromClient || Line < 1 ||
+        Line > Session->GetEditorRowsCount()) {
         SelectedRow = 0;
         return;
     }
@@ -62,7 +63,7 @@ void TLanguageManager::LangListEditorSelectCell(int Line)
     SetCurrentLine(Line);
     // A row that keeps the source translation cannot be typed in; every
     // other row is open for typing with its text selected.
-    if (LData->EditorMode == emClient && !LData->ChangeableEditorItem(row)) {
+    if (Session->EditorMode == emClient && !Session->ChangeableEditorItem(row)) {
         LangListEditor->CloseEditor();
     } else {
         LangListEditor->OpenEditor();
@@ -72,7 +73,7 @@ void TLanguageManager::LangListEditorSelectCell(int Line)
             editor->setSelection(int(editor->text().size()), -int(editor->text().size()));
     }
     quint32 sourceColor = 0;
-    LRefText->SetFullText(LData->SelectEditorItem(row, &SameLocStr, sourceColor));
+    LRefText->SetFullText(Session->SelectEditorItem(row, &SameLocStr, sourceColor));
     SourceIcon->SetFillColor(EditorColorToQColor(sourceColor));
     SourceIcon->show();
     SelectedRow = Line;
@@ -93,15 +94,15 @@ void TLanguageManager::LangListEditorStringsChange()
 void TLanguageManager::PropagateGlobalEdit()
 {
     int workIndex = -1;
-    if (SameLocStr.Count() == 0 || !LData->EditorItemIsGlobal(SelectedRow - 1, workIndex))
+    if (SameLocStr.Count() == 0 || !Session->EditorItemIsGlobal(SelectedRow - 1, workIndex))
         return;
     // Rows of one designed text share one global translation.
     const QString text = LangListEditor->RowText(SelectedRow - 1);
-    LData->RememberCell(LData->GetEditorRow(SelectedRow - 1), workIndex, GlobalDescent, false);
+    Session->RememberCell(LData->GetEditorRow(SelectedRow - 1), workIndex, GlobalDescent, false);
     for (int i = SameLocStr.Count() - 1; i >= 0; --i) {
         const int sister = SameLocStr.GetWord(i);
         int sisterIndex = -1;
-        if (!LData->EditorItemIsGlobal(sister, sisterIndex))
+        if (!Session->EditorItemIsGlobal(sister, sisterIndex))
             continue;
         LangListEditor->SetRowText(sister, text);
         RepaintMarker(sister);
@@ -111,14 +112,14 @@ void TLanguageManager::PropagateGlobalEdit()
 
 void TLanguageManager::ToggleItemStatus(int Row)
 {
-    if (!LData || Row < 0 || Row >= LangListEditor->rowCount())
+    if (!Session || Row < 0 || Row >= LangListEditor->rowCount())
         return;
     const int line = Row + 1;
     if (line != SelectedRow)
         AllowNoTrans = false;
     const QString content = LData->GetEditorRow(Row);
     QString newText;
-    if (LData->SwitchEditorItem(Row, content, AllowNoTrans, newText)) {
+    if (Session->SwitchEditorItem(Row, content, AllowNoTrans, newText)) {
         const bool events = EnableEditEvent;
         EnableEditEvent = false;
         LangListEditor->SetRowText(Row, newText);
@@ -157,7 +158,7 @@ void TLanguageManager::LangListEditorMouseMove(const QPoint &Position, Qt::Mouse
         LangListEditor->MarkerRect(index.row()).contains(Position)) {
         const QColor colour = MarkerColor(index.row());
         if (colour.isValid())
-            hint = LData->GetColorHint(QColorToEditorColor(colour));
+            hint = Session->GetColorHint(QColorToEditorColor(colour));
     }
     if (hint.isEmpty()) {
         ClearHint();

@@ -8,6 +8,7 @@
 #include <wordmill/editor/ElidedLabel.h>
 #include <wordmill/editor/FileFilters.h>
 #include <wordmill/editor/LanguageManager.h>
+#include <wordmill/engine/EditorSession.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/OneLineForm.h>
@@ -50,10 +51,11 @@ void TVCLLangData::PrepareWindow(int EMode, const QString &AboutLine)
 {
     TLanguageManager &w = *fEditor;
     w.LData = this;
+    w.Session = fSession.get();
     w.SetOnGroupChanged([this] { GroupChanged(); });
     w.EditMode = EMode == 1;
     w.SetMainWindow(MainWindow());
-    w.SetLexicon(EditorLex);
+    w.SetLexicon(fSession->EditorLex);
     w.SetAboutLine(AboutLine, !Engine->HideCopyright());
     w.ISOCombo->hide();
     w.ISOTitle->hide();
@@ -134,18 +136,19 @@ void TVCLLangData::PrepareWindow(int EMode, const QString &AboutLine)
 
 QString TVCLLangData::EditorExecute(int EMode)
 {
-    const QString about = PrepareForEditor();
+    fSession = std::make_unique<TEditorSession>(*this);
+    const QString about = fSession->PrepareForEditor();
     if (!fEditor)
         fEditor = std::make_unique<TLanguageManager>();
     PrepareWindow(EMode, about);
     QString result;
     if (fEditor->exec() == QDialog::Accepted) {
         StoreChanges();
-        StoreNewGlobals();
-        EditorISO = fEditor->ISOCombo->currentText();
-        result = EditorLang;
+        fSession->StoreNewGlobals();
+        fSession->EditorISO = fEditor->ISOCombo->currentText();
+        result = fSession->EditorLang;
         try {
-            EditorAction(eaSaveLang, TargetFileName());
+            fSession->EditorAction(eaSaveLang, TargetFileName());
         } catch (const std::exception &error) {
             // The previous file stays as it was (files are replaced whole).
             qCWarning(lcWordmillEditor) << "saving the edited language failed:" << error.what();
@@ -153,15 +156,16 @@ QString TVCLLangData::EditorExecute(int EMode)
                         fEditor->windowTitle(), QMessageBox::Critical);
         }
     }
-    ClearWorkData();
+    fSession->ClearWorkData();
     fEditor.reset();
+    fSession.reset();
     return result;
 }
 
 QString TVCLLangData::TargetFileName() const
 {
     if (fEditor && fEditor->EditMode)
-        return GetFile(IndexOfLanguage(EditorLang));
+        return GetFile(IndexOfLanguage(fSession ? fSession->EditorLang : QString()));
     return LangsDir() + (fEditor ? fEditor->NewLangFile : QString());
 }
 
@@ -199,7 +203,8 @@ void TVCLLangData::StoreChanges()
 {
     if (fEditor)
         fEditor->EnableEditEvent = false;
-    TLangCoreData::StoreChanges();
+    if (fSession)
+        fSession->StoreChanges();
 }
 
 void TVCLLangData::LanguageSelected()
@@ -209,7 +214,7 @@ void TVCLLangData::LanguageSelected()
     w.ISOCombo->show();
     const QString chosen = w.LangCombo->currentText();
     if (w.EditMode) {
-        if (!EditorAction(eaLoadLangForEdit, chosen)) {
+        if (!fSession->EditorAction(eaLoadLangForEdit, chosen)) {
             ShowMessage(&w, w.Lex(FormLexiconItem::ReadError), w.windowTitle(),
                         QMessageBox::Critical);
             w.LangCombo->setCurrentIndex(-1);
@@ -220,15 +225,15 @@ void TVCLLangData::LanguageSelected()
         // The language cannot change during the run.
         QObject::disconnect(w.LangCombo, &QComboBox::activated, &w, nullptr);
         w.LangCombo->setEnabled(false);
-        EditorLang = chosen;
-        EditorISO = w.ISOCombo->currentText();
+        fSession->EditorLang = chosen;
+        fSession->EditorISO = w.ISOCombo->currentText();
         if (ListGroups()) {
-            WorkGlobalLexicon.AssignGlobals(SmartLexicon);
+            fSession->WorkGlobalLexicon.AssignGlobals(SmartLexicon);
             w.StartEditing();
         }
         return;
     }
-    if (!EditorAction(eaLoadLangForCreate, chosen)) {
+    if (!fSession->EditorAction(eaLoadLangForCreate, chosen)) {
         ShowMessage(&w, w.Lex(FormLexiconItem::ReadError), w.windowTitle(), QMessageBox::Critical);
         w.LangCombo->setCurrentIndex(-1);
         return;
@@ -236,7 +241,7 @@ void TVCLLangData::LanguageSelected()
     w.LLanguage->setText(w.Lex(FormLexiconItem::NewLanguageName) + u':');
     w.LLanguage->adjustSize();
     NewLanguage();
-    CompleteSourceData();
+    fSession->CompleteSourceData();
     w.LangCombo->hide();
     w.LangEdit->show();
     w.LangEdit->setFocus();
@@ -280,10 +285,10 @@ void TVCLLangData::CreateLanguage()
     w.LLanguage->setText(w.Lex(FormLexiconItem::LanguageLabel) + u':');
     w.LLanguage->adjustSize();
     w.LangEdit->setEnabled(false);
-    EditorLang = name;
-    EditorISO = w.ISOCombo->currentText();
+    fSession->EditorLang = name;
+    fSession->EditorISO = w.ISOCombo->currentText();
     if (ListGroups()) {
-        EditorAction(eaCreateLang);
+        fSession->EditorAction(eaCreateLang);
         w.StartEditing();
     }
     w.LangModify = true;
@@ -292,7 +297,7 @@ void TVCLLangData::CreateLanguage()
 bool TVCLLangData::ListGroups()
 {
     QStringList groups;
-    if (!LoadGroups(groups))
+    if (!fSession->LoadGroups(groups))
         return false;
     TLanguageManager &w = *fEditor;
     w.GroupCombo->clear();
@@ -304,20 +309,20 @@ bool TVCLLangData::ListGroups()
 void TVCLLangData::GroupChanged()
 {
     TLanguageManager &w = *fEditor;
-    const TEditorModes mode = ChangeEditorClient(w.GroupCombo->currentIndex());
+    const TEditorModes mode = fSession->ChangeEditorClient(w.GroupCombo->currentIndex());
     if (mode == emIndexedLexicon || mode == emSmartLexicon) {
         w.ObjectCombo->setCurrentIndex(-1);
         w.LItem->setText(u"-/-"_s);
         w.LObject->setEnabled(false);
         w.LItem->setEnabled(false);
         w.ObjectCombo->setEnabled(false);
-        if (AllowedGlobals())
+        if (fSession->AllowedGlobals())
             w.EnableStatusColumnClick();
         else
             w.DisableStatusColumnClick();
     } else {
         QStringList objects;
-        LoadObjects(objects);
+        fSession->LoadObjects(objects);
         // The object box lists its entries sorted.
         std::sort(objects.begin(), objects.end(), [](const QString &a, const QString &b) {
             return a.compare(b, Qt::CaseInsensitive) < 0;
@@ -329,12 +334,12 @@ void TVCLLangData::GroupChanged()
         w.LObject->setEnabled(true);
         w.LItem->setEnabled(true);
         w.ObjectCombo->setEnabled(true);
-        if (mode == emResources && !AllowedGlobals())
+        if (mode == emResources && !fSession->AllowedGlobals())
             w.DisableStatusColumnClick();
         else
             w.EnableStatusColumnClick();
     }
-    w.ConGlobalIcon->setVisible(AllowedGlobals());
+    w.ConGlobalIcon->setVisible(fSession->AllowedGlobals());
     w.BuildPage();
 }
 

@@ -6,6 +6,7 @@
 
 namespace wordmill {
 
+class TEditorSession;
 class TLanguageManager;
 
 // The data object of an engine that has the built-in editor: it runs the
@@ -18,8 +19,10 @@ public:
     explicit TVCLLangData(TWordmillCore *OwnedEngine = nullptr);
     ~TVCLLangData() override;
 
-    // The window of the current run; none outside a run.
+    // The window and the editor session of the current run; none outside
+    // a run.
     TLanguageManager *Editor() const { return fEditor.get(); }
+    TEditorSession *Session() const { return fSession.get(); }
 
     // Runs the editor: 0 creates a new language, 1 edits one. Returns the
     // name of the language saved, or empty when nothing was saved.
@@ -30,7 +33,7 @@ public:
     void EditorSelect(int Row, int Start, int Len, TEditorSearch Column) override;
     // Switches the window's edit events off (the next page switches them on
     // again), then stores the page and the group.
-    void StoreChanges() override;
+    void StoreChanges();
 
     // The file the edited language is saved to: its own file when editing,
     // the chosen name in the language folder when creating.
@@ -49,6 +52,7 @@ private:
     bool ListGroups();
     QWidget *MainWindow() const;
 
+    std::unique_ptr<TEditorSession> fSession;
     std::unique_ptr<TLanguageManager> fEditor;
 };
 

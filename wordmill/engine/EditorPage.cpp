@@ -1,7 +1,7 @@
 // The translation editor's pages: the work data of the selected group, the
 // rows of a page, and storing the edited rows back.
 
-#include <wordmill/engine/LangCoreData.h>
+#include "EditorSession.h"
 
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/Lexicon.h>
@@ -43,12 +43,12 @@ constexpr quint16 LowByte(quint16 descent)
 
 } // namespace
 
-int TLangCoreData::WorkKey(int Row) const
+int TEditorSession::WorkKey(int Row) const
 {
     return Row >= 0 && Row < WorkIndexes.Count() ? WorkIndexes.GetWord(Row) : -1;
 }
 
-int TLangCoreData::SourceLine(int Row) const
+int TEditorSession::SourceLine(int Row) const
 {
     if (Row < 0 || Row >= SourceIndexes.Count())
         return -1;
@@ -56,7 +56,7 @@ int TLangCoreData::SourceLine(int Row) const
     return line == NoLine ? -1 : line;
 }
 
-TEditorModes TLangCoreData::ChangeEditorClient(int ClientIndex)
+TEditorModes TEditorSession::ChangeEditorClient(int ClientIndex)
 {
     TEditorModes mode = emIndexedLexicon;
     // The mode is the group's even when loading it fails half-way.
@@ -79,9 +79,9 @@ TEditorModes TLangCoreData::ChangeEditorClient(int ClientIndex)
         for (int l = 0; l < WorkStruct.Count(); ++l) {
             const QString designed = WorkStruct.Translation(l);
             DesignedList.Add(l, designed, DescentOwn);
-            const int data = DataStruct.Find(l, WorkStruct);
+            const int data = d.DataStruct.Find(l, WorkStruct);
             if (data >= 0) {
-                WorkStruct.SetupLineBy(l, data, DataStruct, ChangeableOwnTranslation);
+                WorkStruct.SetupLineBy(l, data, d.DataStruct, ChangeableOwnTranslation);
                 continue;
             }
             const int global = globals ? WorkGlobalLexicon.Find(designed, EditedGlobalLimit) : -1;
@@ -116,8 +116,8 @@ TEditorModes TLangCoreData::ChangeEditorClient(int ClientIndex)
         QString text = designed;
         quint16 descent = DescentNone;
         const int global = globals ? WorkGlobalLexicon.Find(designed, EditedGlobalLimit) : -1;
-        if (DataLexicon.IsIncluded(name, i)) {
-            text = DataLexicon.ReadItem(name, i, descent);
+        if (d.DataLexicon.IsIncluded(name, i)) {
+            text = d.DataLexicon.ReadItem(name, i, descent);
         } else if (global >= 0) {
             text = WorkGlobalLexicon.Get(global);
             descent = DescentGlobal;
@@ -129,7 +129,7 @@ TEditorModes TLangCoreData::ChangeEditorClient(int ClientIndex)
     return mode;
 }
 
-void TLangCoreData::LoadTranslator(const TCustomResourcesTranslator *Translator)
+void TEditorSession::LoadTranslator(const TCustomResourcesTranslator *Translator)
 {
     const QString name = QualifiedName(Translator);
     const bool globals = AllowedGlobals();
@@ -139,17 +139,17 @@ void TLangCoreData::LoadTranslator(const TCustomResourcesTranslator *Translator)
     QString originalCode = original;
     const bool currentTexts =
         !original.isEmpty() && (original.compare(EditorLang, Qt::CaseInsensitive) == 0 ||
-                                (NormalizeISOCode(originalCode) && Engine &&
-                                 originalCode == Engine->CurrentLanguageISO()));
+                                (NormalizeISOCode(originalCode) && d.Engine &&
+                                 originalCode == d.Engine->CurrentLanguageISO()));
     for (int i = 0; i <= Translator->MaxIndex(); ++i) {
         const QString designed = Translator->GetLocStr(i);
         QString text = designed;
         quint16 descent = DescentNone;
         bool found = true;
-        const int own = SmartLexicon.FindTranslate(name, designed, DescentNone);
+        const int own = d.SmartLexicon.FindTranslate(name, designed, DescentNone);
         const int global = globals ? WorkGlobalLexicon.Find(designed, EditedGlobalLimit) : -1;
         if (own >= 0) {
-            text = SmartLexicon.ReadItem(name, own, descent);
+            text = d.SmartLexicon.ReadItem(name, own, descent);
         } else if (global >= 0) {
             text = WorkGlobalLexicon.Get(global);
             descent = DescentGlobal;
@@ -174,7 +174,7 @@ void TLangCoreData::LoadTranslator(const TCustomResourcesTranslator *Translator)
     }
 }
 
-void TLangCoreData::LoadObjects(QStringList &List)
+void TEditorSession::LoadObjects(QStringList &List)
 {
     List.clear();
     if (EditorMode == emResources) {
@@ -199,8 +199,8 @@ void TLangCoreData::LoadObjects(QStringList &List)
     }
 }
 
-void TLangCoreData::NewEditorPage(const QString &ObjectName,
-                                  const QStringList &WordmillAdditionNames)
+void TEditorSession::NewEditorPage(const QString &ObjectName,
+                                   const QStringList &WordmillAdditionNames)
 {
     LastSearch.clear();
     WorkIndexes.Clear();
@@ -225,7 +225,7 @@ void TLangCoreData::NewEditorPage(const QString &ObjectName,
                 text = GetGlobalTranslate(DesignedList.Get(l));
             else
                 text = WorkStruct.Translation(l);
-            AddEditorRow(label, text);
+            d.AddEditorRow(label, text);
         }
         break;
     case emIndexedLexicon:
@@ -235,7 +235,7 @@ void TLangCoreData::NewEditorPage(const QString &ObjectName,
             WorkIndexes.AddWord(quint16(i));
             const QString text = WorkLexicon.IsGlobal(i) ? GetGlobalTranslate(DesignedList.Get(i))
                                                          : WorkLexicon.Get(i);
-            AddEditorRow(u"Item["_s + QString::number(i) + u']', text);
+            d.AddEditorRow(u"Item["_s + QString::number(i) + u']', text);
         }
         break;
     case emResources:
@@ -247,7 +247,7 @@ void TLangCoreData::NewEditorPage(const QString &ObjectName,
     PageFromClient = SelectedClient;
 }
 
-void TLangCoreData::NewResourcesPage(const QString &ObjectName)
+void TEditorSession::NewResourcesPage(const QString &ObjectName)
 {
     const TCustomResourcesTranslator *translator = SelectedTranslator();
     const int unit = ResourceUnit(ObjectName);
@@ -270,18 +270,18 @@ void TLangCoreData::NewResourcesPage(const QString &ObjectName)
         label.replace(u'=', u'~');
         const QString text = WorkSmartLexicon.IsGlobal(work) ? GetGlobalTranslate(designed)
                                                              : WorkSmartLexicon.Get(work);
-        AddEditorRow(encoded(label), text);
+        d.AddEditorRow(encoded(label), text);
     }
 }
 
-int TLangCoreData::GetEditorRowsCount() const
+int TEditorSession::GetEditorRowsCount() const
 {
     if (EditorMode == emResources)
         return WorkIndexes.Count();
     return qMax(WorkIndexes.Count(), int(WorkSmartLexicon.Count()));
 }
 
-bool TLangCoreData::ChangeableEditorItem(int Row) const
+bool TEditorSession::ChangeableEditorItem(int Row) const
 {
     const int line = WorkKey(Row);
     if (line < 0 || line >= WorkStruct.Count())
@@ -289,7 +289,7 @@ bool TLangCoreData::ChangeableEditorItem(int Row) const
     return WorkStruct.Changeable(line) & ChangeableTranslatable;
 }
 
-QString TLangCoreData::GetOriginalForEditorItem(int EditorItem) const
+QString TEditorSession::GetOriginalForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
     if (key < 0)
@@ -299,7 +299,7 @@ QString TLangCoreData::GetOriginalForEditorItem(int EditorItem) const
     return DesignedList.Get(key);
 }
 
-QString TLangCoreData::GetSourceForEditorItem(int EditorItem) const
+QString TEditorSession::GetSourceForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
     if (key < 0)
@@ -317,8 +317,8 @@ QString TLangCoreData::GetSourceForEditorItem(int EditorItem) const
     return QString();
 }
 
-void TLangCoreData::RememberCell(const QString &Content, int WorkIndex, quint16 Descent,
-                                 bool SaveNewGlobals)
+void TEditorSession::RememberCell(const QString &Content, int WorkIndex, quint16 Descent,
+                                  bool SaveNewGlobals)
 {
     if (IsGlobalDescent(Descent)) {
         const QString designed = EditorMode == emResources ? WorkSmartLexicon.GetLocStr(WorkIndex)
@@ -341,7 +341,7 @@ void TLangCoreData::RememberCell(const QString &Content, int WorkIndex, quint16 
     }
 }
 
-void TLangCoreData::StoreEditorPage()
+void TEditorSession::StoreEditorPage()
 {
     if (SelectedClient < 0 || SelectedClient != PageFromClient)
         return;
@@ -349,7 +349,7 @@ void TLangCoreData::StoreEditorPage()
     switch (EditorMode) {
     case emClient:
         for (int r = 0; r < rows; ++r) {
-            const QString text = GetEditorRow(r);
+            const QString text = d.GetEditorRow(r);
             const int line = WorkKey(r);
             const int source = SourceLine(r);
             const quint16 descent = WorkStruct.Descent(line);
@@ -375,7 +375,7 @@ void TLangCoreData::StoreEditorPage()
     case emIndexedLexicon: {
         const QString name = ClientName(-1);
         for (int r = 0; r < rows; ++r) {
-            QString text = GetEditorRow(r);
+            QString text = d.GetEditorRow(r);
             const int item = WorkKey(r);
             const quint16 descent = WorkLexicon.LangDescent(item);
             quint16 sourceDescent = DescentNone;
@@ -396,7 +396,7 @@ void TLangCoreData::StoreEditorPage()
     case emResources: {
         const QString name = ClientName(-1);
         for (int r = 0; r < rows; ++r) {
-            const QString text = GetEditorRow(r);
+            const QString text = d.GetEditorRow(r);
             const int item = WorkKey(r);
             quint16 sourceDescent = DescentNone;
             const QString sourceText =
@@ -411,21 +411,21 @@ void TLangCoreData::StoreEditorPage()
     }
 }
 
-void TLangCoreData::StoreGroup()
+void TEditorSession::StoreGroup()
 {
     if (SelectedClient < 0 || SelectedClient != PageFromClient)
         return;
     switch (EditorMode) {
     case emClient:
         for (int l = 0; l < WorkStruct.Count(); ++l) {
-            const int data = DataStruct.Find(l, WorkStruct);
+            const int data = d.DataStruct.Find(l, WorkStruct);
             if (WorkStruct.Changeable(l) & ChangeableOwnTranslation) {
                 if (data < 0)
-                    DataStruct.Copy(l, WorkStruct);
+                    d.DataStruct.Copy(l, WorkStruct);
                 else
-                    DataStruct.SetupLineBy(data, l, WorkStruct, 0);
+                    d.DataStruct.SetupLineBy(data, l, WorkStruct, 0);
             } else if (data >= 0) {
-                DataStruct.DeleteLine(data);
+                d.DataStruct.DeleteLine(data);
             }
         }
         break;
@@ -433,15 +433,15 @@ void TLangCoreData::StoreGroup()
         if (WorkLexicon.Count() == 0)
             break;
         const QString name = ClientName(-1);
-        DataLexicon.NewLexicon(name);
+        d.DataLexicon.NewLexicon(name);
         for (int i = 0; i <= WorkLexicon.MaxIndex(); ++i) {
             if (!WorkLexicon.IsIncluded(i))
                 continue;
             const QString text = WorkLexicon.Get(i);
             if (text.isEmpty())
-                DataLexicon.RemoveItem(name, i);
+                d.DataLexicon.RemoveItem(name, i);
             else
-                DataLexicon.WriteItem(name, i, text, DescentOwn);
+                d.DataLexicon.WriteItem(name, i, text, DescentOwn);
         }
         break;
     }
@@ -449,7 +449,7 @@ void TLangCoreData::StoreGroup()
         if (WorkSmartLexicon.Count() == 0)
             break;
         const QString name = ClientName(-1);
-        SmartLexicon.NewLexicon(name);
+        d.SmartLexicon.NewLexicon(name);
         for (int i = 0; i <= WorkSmartLexicon.MaxIndex(); ++i) {
             const QString designed = WorkSmartLexicon.GetLocStr(i);
             const QString text = WorkSmartLexicon.Get(i);
@@ -463,9 +463,9 @@ void TLangCoreData::StoreGroup()
                       IsGlobalDescent(sourceDescent);
             }
             if (own)
-                SmartLexicon.WriteItem(name, designed, text, DescentOwn);
+                d.SmartLexicon.WriteItem(name, designed, text, DescentOwn);
             else
-                SmartLexicon.RemoveItem(name, designed);
+                d.SmartLexicon.RemoveItem(name, designed);
         }
         break;
     }
@@ -474,7 +474,7 @@ void TLangCoreData::StoreGroup()
     }
 }
 
-void TLangCoreData::StoreChanges()
+void TEditorSession::StoreChanges()
 {
     StoreEditorPage();
     StoreGroup();

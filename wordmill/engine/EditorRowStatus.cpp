@@ -1,12 +1,15 @@
 // The translation editor's row status: colours and their hints, the
-// selection of a row, the status switch and the test for untranslated rows.
+// selection of a row, the status switch, the test for untranslated rows and
+// the text search over the rows of a page.
 
-#include <wordmill/engine/LangCoreData.h>
+#include "EditorSession.h"
 
+#include <QScopeGuard>
+#include <QSet>
 #include <wordmill/engine/EditorColors.h>
 #include <wordmill/engine/ResourcesTranslator.h>
-
-#include <QSet>
+#include <wordmill/engine/WordmillEngineCore.h>
+#include <wordmill/text/TextHelpers.h>
 
 namespace wordmill {
 
@@ -28,7 +31,7 @@ bool hasGlobalTranslation(const TNamedItems &Globals, const QString &Designed)
 
 } // namespace
 
-quint32 TLangCoreData::GetItemColor(quint16 ItemDescent, bool NoTrans)
+quint32 TEditorSession::GetItemColor(quint16 ItemDescent, bool NoTrans)
 {
     if (ItemDescent == DescentNone)
         return EditorColor::InternalLanguage;
@@ -37,8 +40,8 @@ quint32 TLangCoreData::GetItemColor(quint16 ItemDescent, bool NoTrans)
     return NoTrans ? EditorColor::KeepSourceTranslation : EditorColor::SourceTranslation;
 }
 
-quint32 TLangCoreData::GetItemColor(quint16 ItemDescent, const QString &ItemContent,
-                                    const QString &Original)
+quint32 TEditorSession::GetItemColor(quint16 ItemDescent, const QString &ItemContent,
+                                     const QString &Original)
 {
     const bool global = ItemDescent > DescentNone;
     const bool inherited = LowByte(ItemDescent) != DescentOwn;
@@ -60,8 +63,8 @@ quint32 TLangCoreData::GetItemColor(quint16 ItemDescent, const QString &ItemCont
     return Original.isEmpty() ? EditorColor::TranslatedWithoutSource : EditorColor::Translated;
 }
 
-quint32 TLangCoreData::GetItemColor(int EditorIndex, const QString &ObjectName,
-                                    const QString &CurrentString)
+quint32 TEditorSession::GetItemColor(int EditorIndex, const QString &ObjectName,
+                                     const QString &CurrentString)
 {
     const int key = WorkKey(EditorIndex);
     if (PageFromClient != SelectedClient || key < 0)
@@ -110,13 +113,13 @@ quint32 TLangCoreData::GetItemColor(int EditorIndex, const QString &ObjectName,
     return EditorColor::NotEvaluated;
 }
 
-QString TLangCoreData::GetColorHint(quint32 Color) const
+QString TEditorSession::GetColorHint(quint32 Color) const
 {
     const int item = EditorColorHintItem(Color);
     return item >= 0 ? EditorLex.value(item) : QString();
 }
 
-void TLangCoreData::CollectSameOriginal(int EditorItem, TWordList *SameLocStr) const
+void TEditorSession::CollectSameOriginal(int EditorItem, TWordList *SameLocStr) const
 {
     if (!SameLocStr)
         return;
@@ -129,7 +132,8 @@ void TLangCoreData::CollectSameOriginal(int EditorItem, TWordList *SameLocStr) c
             SameLocStr->AddWord(quint16(r));
 }
 
-QString TLangCoreData::SelectEditorItem(int EditorItem, TWordList *SameLocStr, quint32 &SourceColor)
+QString TEditorSession::SelectEditorItem(int EditorItem, TWordList *SameLocStr,
+                                         quint32 &SourceColor)
 {
     LastSearch.clear();
     QString result;
@@ -175,8 +179,8 @@ QString TLangCoreData::SelectEditorItem(int EditorItem, TWordList *SameLocStr, q
     return result;
 }
 
-bool TLangCoreData::SwitchEditorItem(int EditorItem, const QString &Content, bool &AllowNoTrans,
-                                     QString &NewText)
+bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bool &AllowNoTrans,
+                                      QString &NewText)
 {
     NewText.clear();
     const int key = WorkKey(EditorItem);
@@ -250,7 +254,7 @@ bool TLangCoreData::SwitchEditorItem(int EditorItem, const QString &Content, boo
     return true;
 }
 
-bool TLangCoreData::IsUntranslated(const QString &ClientName, const QString &ObjectName)
+bool TEditorSession::IsUntranslated(const QString &ClientName, const QString &ObjectName)
 {
     switch (EditorMode) {
     case emClient:
@@ -322,6 +326,55 @@ bool TLangCoreData::IsUntranslated(const QString &ClientName, const QString &Obj
     }
     case emSmartLexicon:
         break;
+    }
+    return false;
+}
+
+bool TEditorSession::SearchWord(const QString &Searched, int StartRow, TEditorSearchMode Mode)
+{
+    const int rows = GetEditorRowsCount();
+    const bool repeated = LastSearch == Searched;
+    // Set last: selecting the row found starts a new search otherwise.
+    const auto remember = qScopeGuard([&] { LastSearch = Searched; });
+    if (rows <= 0 || Searched.isEmpty())
+        return false;
+
+    const QString lower = AsciiLowerCase(Searched);
+    int first = qMax(StartRow, 0);
+    if (repeated)
+        ++first; // the same text again: go on after the row found last
+    if (first >= rows)
+        first = 0;
+
+    // A hit selects the text found; the exact spelling is tried before the
+    // one lowered in A to Z only, which keeps every other letter as it is.
+    const auto matchIn = [&](int row, const QString &text, TEditorSearch column) {
+        for (const QString *sub : {&Searched, &lower}) {
+            const QString haystack = sub == &Searched ? text : AsciiLowerCase(text);
+            if (sub->size() > haystack.size())
+                continue;
+            const qsizetype at = haystack.indexOf(*sub);
+            if (at >= 0) {
+                d.EditorSelect(row, int(at), int(sub->size()), column);
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // When the source language is the design language its texts are the
+    // designed texts: they are not searched twice.
+    const bool original =
+        Mode.testFlag(seOriginal) && (!Mode.testFlag(seSource) || !d.Engine ||
+                                      d.CurrentSuperiorLang.Name != d.Engine->DesignLanguageName());
+    for (int n = 0; n < rows; ++n) {
+        const int row = (first + n) % rows;
+        if (Mode.testFlag(seItem) && matchIn(row, d.GetEditorRow(row), seItem))
+            return true;
+        if (Mode.testFlag(seSource) && matchIn(row, GetSourceForEditorItem(row), seSource))
+            return true;
+        if (original && matchIn(row, GetOriginalForEditorItem(row), seOriginal))
+            return true;
     }
     return false;
 }

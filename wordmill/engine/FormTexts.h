@@ -27,6 +27,9 @@ public:
     // LoadDefs is true.
     virtual bool InternalLanguages(const QString &Lang, const QString &Code, bool LoadDefs) = 0;
     virtual const TLangIDs &InternalLanguage() const = 0;
+    // The name the lexicon is kept under in stores and files
+    // (owner.component).
+    virtual QString StoredName() const = 0;
 };
 
 // Creates the form lexicon of Engine, bound to it, and returns it as the

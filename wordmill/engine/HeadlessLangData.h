@@ -6,7 +6,7 @@ namespace wordmill {
 
 // The data object of an engine that has no editor window, such as an engine
 // of a program built on the core alone. Running the editor saves nothing and
-// there is no page: no row is added, every row reads empty.
+// there is no page, so no editor session runs on it.
 class THeadlessLangData final : public TLangCoreData
 {
 public:
@@ -17,9 +17,6 @@ public:
     QString GetEditorRow(int Row) override { return QString(); }
     bool EditorOpened() override { return false; }
     void EditorSelect(int Row, int Start, int Len, TEditorSearch Column) override {}
-    // Without a page there is nothing to take into the work data: storing
-    // would empty every row's text.
-    void StoreChanges() override {}
 };
 
 } // namespace wordmill

@@ -6,10 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace wordmill {
 
-TLangCoreData::TLangCoreData(TWordmillCore *OwnedEngine)
-    : Engine(OwnedEngine), WorkLexicon(u"Temp lexicon"_s), WorkSmartLexicon(u"Smart"_s)
-{
-}
+TLangCoreData::TLangCoreData(TWordmillCore *OwnedEngine) : Engine(OwnedEngine) {}
 
 TLangCoreData::~TLangCoreData() = default;
 
@@ -123,6 +120,12 @@ QBuffer *TLangCoreData::Flag(int LanguageIndex)
 QString TLangCoreData::LangsDir() const
 {
     return fHost ? fHost->GetLangsDir() : QString();
+}
+
+void TLangCoreData::SourceLanguageLoaded()
+{
+    if (fEditorSession)
+        fEditorSession->CompleteSourceData();
 }
 
 void TLangCoreData::NewLanguage()

@@ -19,14 +19,14 @@
 // foreign, damaged or unreadable is ignored (and replaced), and a cache that
 // cannot be written only costs speed.
 
-#include <wordmill/engine/WordmillEngineCore.h>
+#include "LanguageLoader.h"
 
 #include <wordmill/format/LanguageCache.h>
 #include <wordmill/format/LanguageFile.h>
 
-#include <wordmill/components/ComponentNames.h>
 #include <wordmill/diagnostics/Logging.h>
-#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/FormTexts.h>
+#include <wordmill/engine/LangCoreData.h>
 #include <wordmill/format/FileBytes.h>
 
 #include <QCryptographicHash>
@@ -35,7 +35,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
@@ -78,63 +77,57 @@ bool peekHeader(QFile &file, quint64 &size, quint64 &hash)
 
 } // namespace
 
-QString TWordmillCore::LanguageCacheFolder() const
-{
-    if (fCacheFolder)
-        return *fCacheFolder;
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return base.isEmpty() ? QString() : base + u"/languages"_s;
-}
-
-QString TWordmillCore::CacheSettings() const
+QString TLanguageLoader::CacheSettings(const TLoadSettings &Settings) const
 {
     // Which file a superior name leads to depends on the whole language
     // list, so the list is part of the settings.
     QCryptographicHash list(QCryptographicHash::Sha256);
-    for (const TLanguageEntry &entry : fData->LanguageList) {
+    for (const TLanguageEntry &entry : fData.LanguageList) {
         list.addData(QStringView(entry.Name).toUtf8());
         list.addData("\n");
         list.addData(QStringView(entry.Source).toUtf8());
         list.addData("\n");
     }
-    return QStringList{u"signature="_s + fLangFileSign,
-                       u"design="_s + fDesignLanguage,
-                       u"design-code="_s + fData->DesignLangISO,
-                       u"own-texts="_s + (fIncludeWordmill ? u"1"_s : u"0"_s),
-                       u"form-lexicon="_s + QualifiedName(fData->LangFormLexicon),
+    return QStringList{u"signature="_s + Settings.Signature,
+                       u"design="_s + Settings.DesignLanguage,
+                       u"design-code="_s + fData.DesignLangISO,
+                       u"own-texts="_s + (Settings.IncludeWordmill ? u"1"_s : u"0"_s),
+                       u"form-lexicon="_s + Settings.FormLexiconName,
                        u"list="_s + QString::fromLatin1(list.result().toHex())}
         .join(u'\n');
 }
 
-QString TWordmillCore::CacheFilePath(const QString &Name, const QString &Source,
-                                     const QString &Settings) const
+QString TLanguageLoader::CacheFilePath(const QString &Folder, const QString &Name,
+                                       const QString &Source, const QString &CacheSettings)
 {
-    const QByteArray key = (Name + u'\n' + Source + u'\n' + Settings).toUtf8();
+    const QByteArray key = (Name + u'\n' + Source + u'\n' + CacheSettings).toUtf8();
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
-    return LanguageCacheFolder() + u'/' + QString::fromLatin1(digest.left(32)) + u".wmc"_s;
+    return Folder + u'/' + QString::fromLatin1(digest.left(32)) + u".wmc"_s;
 }
 
-QString TWordmillCore::CacheMismatch(const TLanguageCacheInfo &Info, const QString &Name,
-                                     const QString &Source, const QString &Settings)
+QString TLanguageLoader::CacheMismatch(const TLanguageCacheInfo &Info, const QString &Name,
+                                       const QString &Source, const QString &CacheSettings)
 {
-    if (Info.Settings != Settings)
+    if (Info.Settings != CacheSettings)
         return u"made with other settings"_s;
     if (Info.Chain.isEmpty() || Info.Chain.first().Name != Name ||
         Info.Chain.first().Path != Source)
         return u"made for another language"_s;
     for (const TLanguageCacheSource &source : Info.Chain) {
         TFileBytes current;
-        if (!ReadLanguageSource(source.Path, current) || current.Bytes().size() != source.Size ||
+        if (!fHost.ReadLanguageSource(source.Path, current) ||
+            current.Bytes().size() != source.Size ||
             LanguageCacheHash(current.Bytes()) != source.Hash)
             return source.Path + u" changed"_s;
     }
     return QString();
 }
 
-bool TWordmillCore::LoadCachedLanguage(const QString &Name, const QString &Source)
+bool TLanguageLoader::LoadCachedLanguage(const QString &Name, const QString &Source,
+                                         const TLoadSettings &Settings)
 {
-    const QString settings = CacheSettings();
-    const QString path = CacheFilePath(Name, Source, settings);
+    const QString settings = CacheSettings(Settings);
+    const QString path = CacheFilePath(Settings.CacheFolder, Name, Source, settings);
     auto file = std::make_unique<QFile>(path);
     // Only the header is read; the rest is mapped.
     if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -183,29 +176,30 @@ bool TWordmillCore::LoadCachedLanguage(const QString &Name, const QString &Sourc
     }
 
     // From here on the stores refer to the cache.
-    ResetToDesignLanguage(0);
-    TLangCoreData &d = *fData;
+    ResetToDesignLanguage(0, Settings);
+    TLangCoreData &d = fData;
     if (!ReadLanguageCacheStores(bytes, d.DataStruct, d.DataLexicon, d.SmartLexicon, &problem)) {
-        ResetToDesignLanguage(0);
+        ResetToDesignLanguage(0, Settings);
         return ignore(problem);
     }
     // The library's own texts follow the built-in languages of the chain,
     // the deepest superior first, as the load of the files left them.
     for (qsizetype i = info.Chain.size() - 1; i >= 0; --i)
-        d.LangFormLexicon->InternalLanguages(info.Chain.at(i).Name, info.Chain.at(i).Code,
-                                             fIncludeWordmill);
-    fCurrentLanguage = Name;
-    fCurrentLangISO = info.Code;
+        fHost.OwnTexts().InternalLanguages(info.Chain.at(i).Name, info.Chain.at(i).Code,
+                                           Settings.IncludeWordmill);
+    fLoadedCode = info.Code;
+    fHost.NameCurrentLanguage(Name, info.Code);
     d.CurrentSuperiorLang = info.Superior;
     return true;
 }
 
-void TWordmillCore::StoreLanguageCache(const QString &Name, const QString &Source,
-                                       const QList<TLanguageCacheSource> &Chain)
+void TLanguageLoader::StoreLanguageCache(const QString &Name, const QString &Source,
+                                         const QList<TLanguageCacheSource> &Chain,
+                                         const TLoadSettings &Settings)
 {
-    const QString folder = LanguageCacheFolder();
-    const QString settings = CacheSettings();
-    const QString path = CacheFilePath(Name, Source, settings);
+    const QString &folder = Settings.CacheFolder;
+    const QString settings = CacheSettings(Settings);
+    const QString path = CacheFilePath(folder, Name, Source, settings);
     const auto fail = [&](const QString &reason) {
         qCWarning(lcWordmillCache).noquote()
             << "cannot write the language cache" << path << "of" << Name << ':' << reason;
@@ -215,12 +209,12 @@ void TWordmillCore::StoreLanguageCache(const QString &Name, const QString &Sourc
     TLanguageCacheInfo info;
     info.Settings = settings;
     info.Chain = Chain;
-    info.Code = fCurrentLangISO;
-    info.Superior = fData->CurrentSuperiorLang;
+    info.Code = fLoadedCode;
+    info.Superior = fData.CurrentSuperiorLang;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    const TLangCoreData &d = *fData;
+    const TLangCoreData &d = fData;
     if (!WriteLanguageCache(file, info, d.DataStruct, d.DataLexicon, d.SmartLexicon)) {
         const QString reason = file.errorString();
         file.cancelWriting();

@@ -1,6 +1,7 @@
 #include "ProgrammableLexicon.h"
 
 #include <wordmill/WordmillSys.h>
+#include <wordmill/components/ComponentNames.h>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +86,11 @@ TLangFormLexicon::TLangFormLexicon(TWordmillCore *owner) : TCustomProgrammableLe
     fConnectedGlobal = false;
     LoadLang(EnglishDefs());
     SetWordmillEngine(owner);
+}
+
+QString TLangFormLexicon::StoredName() const
+{
+    return QualifiedName(this);
 }
 
 TFormTexts *CreateFormLexicon(TWordmillCore *Engine, TLangFormLexicon *&Lexicon)

@@ -51,6 +51,7 @@ public:
     // LoadDefs is true.
     bool InternalLanguages(const QString &Lang, const QString &Code, bool LoadDefs) override;
     const TLangIDs &InternalLanguage() const override { return fIntLang; }
+    QString StoredName() const override;
 
     QString GetItem(int Index) override;
 

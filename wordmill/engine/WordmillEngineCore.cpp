@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopedValueRollback>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -29,10 +30,26 @@ namespace {
 
 const QString DefaultDesignLanguage = u"Design language"_s;
 
+QStringConverter::Encoding FileEncoding(TLFEncoding encoding)
+{
+    switch (encoding) {
+    case TLFEncoding::Unicode:
+        return QStringConverter::Utf16LE;
+    case TLFEncoding::BigEndianUnicode:
+        return QStringConverter::Utf16BE;
+    case TLFEncoding::UTF8:
+        return QStringConverter::Utf8;
+    case TLFEncoding::ANSI:
+        break;
+    }
+    return QStringConverter::System;
+}
+
 } // namespace
 
 TWordmillCore::TWordmillCore(QObject *owner, std::unique_ptr<TLangCoreData> data)
-    : TComponent(owner), fData(data ? std::move(data) : std::make_unique<THeadlessLangData>())
+    : TComponent(owner), fData(data ? std::move(data) : std::make_unique<THeadlessLangData>()),
+      fLoader(std::make_unique<TLanguageLoader>(static_cast<TLanguageLoaderHost &>(*this), *fData))
 {
     fData->Engine = this;
     fData->SetListHost(this);
@@ -52,7 +69,42 @@ TWordmillCore::~TWordmillCore()
     // still exists so it can leave the registry.
     fFormTexts.reset();
     fData->LangFormLexicon = nullptr;
+    fLoader.reset();
     fData.reset();
+}
+
+TLoadSettings TWordmillCore::LoadSettings() const
+{
+    return {fDesignLanguage,       fLangFileSign,
+            fIncludeWordmill,      FileEncoding(fLangFileEncoding),
+            LanguageCacheFolder(), fFormTexts->StoredName()};
+}
+
+TFormTexts &TWordmillCore::OwnTexts() const
+{
+    return *fFormTexts;
+}
+
+QString TWordmillCore::LanguageCacheFolder() const
+{
+    if (fCacheFolder)
+        return *fCacheFolder;
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    return base.isEmpty() ? QString() : base + u"/languages"_s;
+}
+
+bool TWordmillCore::ReadLanguageSource(const QString &Source, TFileBytes &Bytes)
+{
+    // Not logged: the load that gives up says why.
+    if (QFileInfo(Source).isFile())
+        return Bytes.Open(Source);
+    if (!fLangResources.contains(Source))
+        return false;
+    std::unique_ptr<QIODevice> resource = OpenResourceLanguage(Source);
+    if (!resource)
+        return false;
+    Bytes.SetBytes(resource->readAll());
+    return true;
 }
 
 TSpans *TWordmillCore::SpanClients() const

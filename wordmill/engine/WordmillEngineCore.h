@@ -6,6 +6,7 @@
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/LanguageListHost.h>
+#include <wordmill/engine/LanguageLoader.h>
 
 #include <QStringList>
 
@@ -21,9 +22,6 @@ namespace wordmill {
 
 class TFileBytes;
 struct TLangFileHeaderInfo;
-struct TLanguageCacheInfo;
-struct TLanguageCacheSource;
-struct TLanguageFileData;
 class TFormTexts;
 class TLangFormLexicon;
 class TSpans;
@@ -32,20 +30,13 @@ class TWordmillList;
 // Asked before every language switch; setting Continue to false cancels it.
 using TContinueQuery = std::function<void(QObject *Sender, bool &Continue)>;
 
-// Bits of LoadLanguage's Flags.
-enum TLoadLanguageFlags : int {
-    llAddLines = 1,   // add every component line as it is
-    llMarkOld = 2,    // mark lines no registered client knows as old
-    llReadFlag = 4,   // read the flag section into the flag buffer
-    llAsSuperior = 8, // record the language as the current superior
-};
-
 // The language engine: its settings, the list of available languages, the
-// switch of the current language, the reading and writing of language files
-// and the translation of strings. The component placed on forms derives
-// from it and supplies what needs the host: the language folder, the
-// built-in images and showing the list in selector controls.
-class TWordmillCore : public TComponent, public TLanguageListHost
+// switch of the current language and the translation of strings. Reading and
+// writing language files is its loader's (TLanguageLoader); the data it
+// works on is its data object's (TLangCoreData). The component placed on
+// forms derives from it and supplies what needs the host: the language
+// folder, the built-in images and showing the list in selector controls.
+class TWordmillCore : public TComponent, public TLanguageListHost, protected TLanguageLoaderHost
 {
     Q_OBJECT
     Q_PROPERTY(QString DesignLangISOCode READ DesignLangISOCode WRITE SetDesignLangISOCode)
@@ -138,7 +129,7 @@ public:
     void SetCurrentLanguageISO(const QString &Value) { SetCurrentLanguage(Value); }
     // Names a language current without switching to it: a new language that
     // an import or the editor creates, which has no file to load yet.
-    void NameCurrentLanguage(const QString &Name, const QString &Code);
+    void NameCurrentLanguage(const QString &Name, const QString &Code) override;
 
     // ---- virtual operations
     virtual QString DefaultCookieName() const;
@@ -196,17 +187,11 @@ public:
 
     // ---- language list
     void RefreshLanguages();
-    // Lists the language whose header was read from Source; the first source
-    // of a name wins, except that a file may replace an embedded language
-    // while LangResourcesAllowEdit is on.
-    void AddDiscoveredLanguage(const QString &Source, const TLangFileHeaderInfo &Header,
-                               bool Editable);
-    void SyncFormLexicon(const QString &Name, const QString &Code, bool Force);
     // Creates the language folder when missing (nothing to do without one);
     // throws EWordmillFileError("Wrong path to language files!") when it
     // cannot. There is no failure result: callers that can go on without the
     // folder catch the exception.
-    void EnsureLangsDir();
+    void EnsureLangsDir() override;
     bool ExtractResourceLanguage(int LanguageIndex);
     QString UniqueLanguageFileName(const QString &Base) const;
     // Opens an embedded language by its resource name; nullptr when missing.
@@ -214,38 +199,39 @@ public:
     // Where embedded languages live among the program's resources.
     static QString ResourceLanguagePath(const QString &Name);
 
-    // ---- language files
-    // Reads the language Name (an entry of the language list) into the
-    // translation data, its superior chain first. Never throws: a language
-    // that cannot be read leaves the design language and returns false (the
-    // reason goes to the "wordmill" log).
-    bool LoadLanguage(const QString &Name, int Flags, const QString &Chain);
-    // Writes the current translation data under the given header values.
-    // Throws EWordmillFileError when the language folder cannot be created or
-    // the file cannot be written; the previous file is then left intact.
+    // ---- language files (the loader's; see TLanguageLoader)
+    bool LoadLanguage(const QString &Name, int Flags, const QString &Chain)
+    {
+        return fLoader->LoadLanguage(Name, Flags, Chain);
+    }
     void SaveLanguageFile(const QString &Name, const QString &SuperiorName, const QString &Code,
-                          const QString &FileName);
-    // What SaveLanguageFile writes: the current translation data under the
-    // given header values (lexicons and items without text are left out).
-    TLanguageFileData LanguageFileData(const QString &Name, const QString &SuperiorName,
-                                       const QString &Code) const;
-
-    // ---- string translation
-    QString ResolveLanguageRequest(const QString &Request);
+                          const QString &FileName)
+    {
+        fLoader->SaveLanguageFile(Name, SuperiorName, Code, FileName);
+    }
+    TLanguageLoader &Loader() const { return *fLoader; }
 
     // Lists the languages anew once the form has been read.
     void Loaded() override;
+
+protected:
     // Lists the languages when a setting changed since the last listing.
     // Every read of the language list calls it: the list is made at its
     // first use, never from a constructor (it needs the subclass's folder
     // and images).
     void ListLanguagesIfStale() override;
+    // Lists the language whose header was read from Source; the first source
+    // of a name wins, except that a file may replace an embedded language
+    // while LangResourcesAllowEdit is on.
+    void AddDiscoveredLanguage(const QString &Source, const TLangFileHeaderInfo &Header,
+                               bool Editable);
 
-protected:
     // The bytes of a language-list source: the file of that path when it
     // exists (mapped, not read), otherwise the embedded language of that
     // resource name. False when there is neither or it cannot be read.
-    virtual bool ReadLanguageSource(const QString &Source, TFileBytes &Bytes);
+    bool ReadLanguageSource(const QString &Source, TFileBytes &Bytes) override;
+    TLoadSettings LoadSettings() const override;
+    TFormTexts &OwnTexts() const override;
 
     // A setting that shapes the language list changed: the list is made
     // again at its next read, or at the next turn of the event loop.
@@ -262,8 +248,6 @@ protected:
     QString fLangFileExt;
     QString fLangFileSign;
     TLFEncoding fLangFileEncoding = TLFEncoding::Unicode;
-    bool fCookieEnabled = true;
-    double fCookieLifeDays = 0;
     QString fCookieName;
     bool fAllowEditInternalLangs = false;
     bool fLangEditorVisible = true;
@@ -280,55 +264,23 @@ protected:
 
 private:
     void NameChanged();
-    void ResetToDesignLanguage(int Flags);
-    // Reads and merges the language file of Source (LoadLanguage without
-    // the cache).
-    bool LoadLanguageFile(const QString &Name, int Flags, const QString &Chain,
-                          const QString &Source);
-    void LoadSuperiorLanguage(const QString &Superior, const QString &Name, int Flags,
-                              const QString &Chain);
-    // Merges the language file Bytes, read from Source, as the language Name
-    // onto the reset data; false when it is no such language file.
-    bool ApplyLanguageFile(const QString &Name, int Flags, const QString &Chain,
-                           const QString &Source, QByteArrayView Bytes);
-
-    // ---- the compiled cache of loaded languages
-    // The settings that shape what a load leaves in the stores, as one text.
-    QString CacheSettings() const;
-    QString CacheFilePath(const QString &Name, const QString &Source,
-                          const QString &Settings) const;
-    // Why a cache made as Info says is not the one for the language Name of
-    // Source under Settings; empty when it still agrees with every file.
-    QString CacheMismatch(const TLanguageCacheInfo &Info, const QString &Name,
-                          const QString &Source, const QString &Settings);
-    // Loads the language from a cache that still agrees with its files and
-    // the settings; false (nothing changed) otherwise.
-    bool LoadCachedLanguage(const QString &Name, const QString &Source);
-    // Writes the cache of the language just loaded from Chain.
-    void StoreLanguageCache(const QString &Name, const QString &Source,
-                            const QList<TLanguageCacheSource> &Chain);
+    // Chooses the built-in table of the library's own texts for a language.
+    void SyncFormLexicon(const QString &Name, const QString &Code, bool Force);
+    // The language a switch request names: a code or a name, or the editor
+    // entries, which run the editor and give the language it saved.
+    QString ResolveLanguageRequest(const QString &Request);
 
     std::unique_ptr<TLangCoreData> fData;
+    std::unique_ptr<TLanguageLoader> fLoader;
     // The form lexicon (fData->LangFormLexicon) as the engine's own texts;
     // owns it.
     std::unique_ptr<TFormTexts> fFormTexts;
     std::optional<QString> fCacheFolder;
-    // While a load that may be cached runs: the files it read, and whether
-    // all of them were files that could be read.
-    QList<TLanguageCacheSource> *fChainRecord = nullptr;
-    bool fChainCacheable = true;
     bool fLanguagesStale = true;
     bool fListingPosted = false;
     bool fListing = false;
 };
 
 using TLFEncoding = TWordmillCore::TLFEncoding;
-
-// Raised when a language file or the language folder cannot be written.
-class EWordmillFileError : public EWordmillError
-{
-public:
-    using EWordmillError::EWordmillError;
-};
 
 } // namespace wordmill

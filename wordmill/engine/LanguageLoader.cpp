@@ -1,15 +1,12 @@
-// Loading and saving whole languages: the superior chain, merging a file's
-// lines onto what the chain left, and writing the current data back.
-
-#include <wordmill/engine/WordmillEngineCore.h>
+#include "LanguageLoader.h"
 
 #include <wordmill/format/LanguageCache.h>
 
 #include <wordmill/WordmillSys.h>
-#include <wordmill/components/ComponentNames.h>
+#include <wordmill/diagnostics/Errors.h>
 #include <wordmill/diagnostics/Logging.h>
+#include <wordmill/engine/FormTexts.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/format/FileBytes.h>
 #include <wordmill/format/FlagBuffer.h>
 #include <wordmill/format/LanguageFile.h>
@@ -26,46 +23,33 @@ using namespace Qt::StringLiterals;
 
 namespace wordmill {
 
-namespace {
-
-QStringConverter::Encoding FileEncoding(TLFEncoding encoding)
+TLanguageLoader::TLanguageLoader(TLanguageLoaderHost &Host, TLangCoreData &Data)
+    : fHost(Host), fData(Data)
 {
-    switch (encoding) {
-    case TLFEncoding::Unicode:
-        return QStringConverter::Utf16LE;
-    case TLFEncoding::BigEndianUnicode:
-        return QStringConverter::Utf16BE;
-    case TLFEncoding::UTF8:
-        return QStringConverter::Utf8;
-    case TLFEncoding::ANSI:
-        break;
-    }
-    return QStringConverter::System;
 }
 
-} // namespace
-
-void TWordmillCore::ResetToDesignLanguage(int Flags)
+void TLanguageLoader::ResetToDesignLanguage(int Flags, const TLoadSettings &Settings)
 {
-    TLangCoreData &d = *fData;
+    TLangCoreData &d = fData;
     d.Clear();
     ClearFlagBuffer();
     if (Flags & llAsSuperior) {
-        d.CurrentSuperiorLang.Name = fDesignLanguage;
+        d.CurrentSuperiorLang.Name = Settings.DesignLanguage;
         d.CurrentSuperiorLang.Code = d.DesignLangISO;
     } else {
-        fCurrentLanguage = fDesignLanguage;
-        fCurrentLangISO = d.DesignLangISO;
+        fLoadedCode = d.DesignLangISO;
+        fHost.NameCurrentLanguage(Settings.DesignLanguage, d.DesignLangISO);
     }
-    if (fIncludeWordmill &&
-        !d.LangFormLexicon->InternalLanguages(fDesignLanguage, d.DesignLangISO, true))
-        d.LangFormLexicon->LoadLang(EnglishDefs());
+    if (Settings.IncludeWordmill &&
+        !fHost.OwnTexts().InternalLanguages(Settings.DesignLanguage, d.DesignLangISO, true))
+        fHost.OwnTexts().LoadLang(EnglishDefs());
 }
 
-bool TWordmillCore::LoadLanguage(const QString &Name, int Flags, const QString &Chain)
+bool TLanguageLoader::LoadLanguage(const QString &Name, int Flags, const QString &Chain)
 {
-    ResetToDesignLanguage(Flags);
-    TLangCoreData &d = *fData;
+    const TLoadSettings settings = fHost.LoadSettings();
+    ResetToDesignLanguage(Flags, settings);
+    TLangCoreData &d = fData;
     const int index = d.IndexOfLanguage(Name);
     if (index == 0)
         return true; // the design language has no data
@@ -77,32 +61,30 @@ bool TWordmillCore::LoadLanguage(const QString &Name, int Flags, const QString &
     // cache, and otherwise records the files it reads to write one.
     QList<TLanguageCacheSource> chain;
     const bool cacheable =
-        Flags == 0 && Chain.isEmpty() && !fChainRecord && !LanguageCacheFolder().isEmpty();
+        Flags == 0 && Chain.isEmpty() && !fChainRecord && !settings.CacheFolder.isEmpty();
     if (cacheable) {
-        if (LoadCachedLanguage(Name, source))
+        if (LoadCachedLanguage(Name, source, settings))
             return true;
         fChainRecord = &chain;
         fChainCacheable = true;
     }
-    const bool loaded = LoadLanguageFile(Name, Flags, Chain, source);
+    const bool loaded = LoadLanguageFile(Name, Flags, Chain, source, settings);
     if (cacheable) {
         fChainRecord = nullptr;
         if (loaded && fChainCacheable)
-            StoreLanguageCache(Name, source, chain);
+            StoreLanguageCache(Name, source, chain, settings);
     }
     return loaded;
 }
 
-bool TWordmillCore::LoadLanguageFile(const QString &Name, int Flags, const QString &Chain,
-                                     const QString &Source)
+bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QString &Chain,
+                                       const QString &Source, const TLoadSettings &Settings)
 {
     TFileBytes bytes;
-    if (!ReadLanguageSource(Source, bytes)) {
+    if (!fHost.ReadLanguageSource(Source, bytes)) {
         // Said here, once: the reader only tells that it failed.
         const QString reason = QFileInfo(Source).isFile() ? bytes.ErrorString()
-                               : fLangResources.contains(Source)
-                                   ? u"cannot open the embedded language"_s
-                                   : u"no such file or embedded language"_s;
+                                                          : u"no such file or embedded language"_s;
         qCWarning(lcWordmillFile) << "cannot load language" << Name << "from" << Source << ':'
                                   << reason;
         fChainCacheable = false;
@@ -119,44 +101,31 @@ bool TWordmillCore::LoadLanguageFile(const QString &Name, int Flags, const QStri
             fChainCacheable = false;
         }
     }
-    if (!ApplyLanguageFile(Name, Flags, Chain, Source, bytes.Bytes())) {
+    if (!ApplyLanguageFile(Name, Flags, Chain, Source, bytes.Bytes(), Settings)) {
         fChainCacheable = false;
-        ResetToDesignLanguage(Flags);
+        ResetToDesignLanguage(Flags, Settings);
         return false;
     }
     if (recorded >= 0)
         (*fChainRecord)[recorded].Code =
-            (Flags & llAsSuperior) ? fData->CurrentSuperiorLang.Code : fCurrentLangISO;
+            (Flags & llAsSuperior) ? fData.CurrentSuperiorLang.Code : fLoadedCode;
     return true;
 }
 
-bool TWordmillCore::ReadLanguageSource(const QString &Source, TFileBytes &Bytes)
+void TLanguageLoader::LoadSuperiorLanguage(const QString &Superior, const QString &Name, int Flags,
+                                           const QString &Chain, const TLoadSettings &Settings)
 {
-    if (QFileInfo(Source).isFile())
-        return Bytes.Open(Source);
-    if (!fLangResources.contains(Source))
-        return false;
-    std::unique_ptr<QIODevice> resource = OpenResourceLanguage(Source);
-    if (!resource)
-        return false;
-    Bytes.SetBytes(resource->readAll());
-    return true;
-}
-
-void TWordmillCore::LoadSuperiorLanguage(const QString &Superior, const QString &Name, int Flags,
-                                         const QString &Chain)
-{
-    TLangCoreData &d = *fData;
+    TLangCoreData &d = fData;
     QString superior = Superior;
     if (superior.isEmpty() || d.IndexOfLanguage(superior) < 0 ||
         Chain.contains(u'-' + superior + u'-'))
-        superior = fDesignLanguage;
+        superior = Settings.DesignLanguage;
     const QString chain = Chain.isEmpty() ? u'-' + Name + u'-' : Chain + Name + u'-';
     LoadLanguage(superior, llAsSuperior, chain);
     d.NewLanguage();
     // The editor's load: what is loaded so far is the source language.
     if (Chain.isEmpty() && (Flags & llAddLines))
-        d.CompleteSourceData();
+        d.SourceLanguageLoaded();
 }
 
 namespace {
@@ -264,13 +233,14 @@ private:
 
 } // namespace
 
-bool TWordmillCore::ApplyLanguageFile(const QString &Name, int Flags, const QString &Chain,
-                                      const QString &Source, QByteArrayView Bytes)
+bool TLanguageLoader::ApplyLanguageFile(const QString &Name, int Flags, const QString &Chain,
+                                        const QString &Source, QByteArrayView Bytes,
+                                        const TLoadSettings &Settings)
 {
-    TLangCoreData &d = *fData;
+    TLangCoreData &d = fData;
     QString decoded;
     const QStringView text = TextView(Bytes, decoded);
-    const QString signature = u'[' + fLangFileSign + u']';
+    const QString signature = u'[' + Settings.Signature + u']';
     const auto refuse = [&](const QString &reason) {
         qCWarning(lcWordmillFile).noquote()
             << "language" << Name << "in" << Source << "not loaded:" << reason;
@@ -289,20 +259,20 @@ bool TWordmillCore::ApplyLanguageFile(const QString &Name, int Flags, const QStr
     // every superior load starts from empty stores, so loading the superior
     // of an earlier header line as well would only be thrown away again, at
     // a cost that doubles with every level of a chain.
-    const QString formLexiconName = QualifiedName(d.LangFormLexicon);
+    const QString formLexiconName = Settings.FormLexiconName;
     StoreMerge merge(d, Flags, formLexiconName, [&](const TLangFileHeaderView &header) {
-        LoadSuperiorLanguage(header.Superior.toString(), Name, Flags, Chain);
+        LoadSuperiorLanguage(header.Superior.toString(), Name, Flags, Chain, Settings);
     });
     if (const TLangFileReadResult read = ReadLanguageText(text, signature, Name, merge); !read)
         return refuse(merge.Problem.isEmpty() ? read.Message() : merge.Problem);
     QString code = merge.Code;
 
     // The library's own texts of a built-in language come from its table.
-    TLangFormLexicon *formLexicon = d.LangFormLexicon;
-    if (formLexicon->InternalLanguages(Name, code, fIncludeWordmill)) {
+    TFormTexts &formLexicon = fHost.OwnTexts();
+    if (formLexicon.InternalLanguages(Name, code, Settings.IncludeWordmill)) {
         d.DataLexicon.DeleteLexicon(formLexiconName);
-        if (code.isEmpty() && fIncludeWordmill)
-            code = formLexicon->InternalLanguage().Code;
+        if (code.isEmpty() && Settings.IncludeWordmill)
+            code = formLexicon.InternalLanguage().Code;
     }
 
     if (Flags & llReadFlag) {
@@ -316,20 +286,21 @@ bool TWordmillCore::ApplyLanguageFile(const QString &Name, int Flags, const QStr
         d.CurrentSuperiorLang.Name = Name;
         d.CurrentSuperiorLang.Code = code;
     } else {
-        fCurrentLanguage = Name;
-        fCurrentLangISO = code;
+        fLoadedCode = code;
+        fHost.NameCurrentLanguage(Name, code);
         if (d.CurrentSuperiorLang.Name.isEmpty()) {
-            d.CurrentSuperiorLang.Name = fDesignLanguage;
+            d.CurrentSuperiorLang.Name = Settings.DesignLanguage;
             d.CurrentSuperiorLang.Code = d.DesignLangISO;
         }
     }
     return true;
 }
 
-TLanguageFileData TWordmillCore::LanguageFileData(const QString &Name, const QString &SuperiorName,
-                                                  const QString &Code) const
+TLanguageFileData TLanguageLoader::LanguageFileData(const QString &Name,
+                                                    const QString &SuperiorName,
+                                                    const QString &Code) const
 {
-    const TLangCoreData &d = *fData;
+    const TLangCoreData &d = fData;
     TLanguageFileData file;
     file.Headers.append({Name, Code, SuperiorName, LangFileVersion});
 
@@ -338,7 +309,7 @@ TLanguageFileData TWordmillCore::LanguageFileData(const QString &Name, const QSt
         file.Components.append(d.DataStruct.GetFull(i));
 
     // Only lexicons with a text are written, and only items with one.
-    const QString formLexiconName = QualifiedName(d.LangFormLexicon);
+    const QString formLexiconName = fHost.LoadSettings().FormLexiconName;
     for (int l = 0; l < d.DataLexicon.LexiconCount(); ++l) {
         TLangFileLexicon lexicon;
         lexicon.Name = d.DataLexicon.LexiconName(l);
@@ -377,20 +348,20 @@ TLanguageFileData TWordmillCore::LanguageFileData(const QString &Name, const QSt
     return file;
 }
 
-void TWordmillCore::SaveLanguageFile(const QString &Name, const QString &SuperiorName,
-                                     const QString &Code, const QString &FileName)
+void TLanguageLoader::SaveLanguageFile(const QString &Name, const QString &SuperiorName,
+                                       const QString &Code, const QString &FileName)
 {
-    EnsureLangsDir();
-    if (Name.isEmpty() || FileName.isEmpty()) {
-        // Nothing to write; said in the log so that the missing file is
-        // explained.
-        qCWarning(lcWordmillFile) << "nothing saved: the language" << Name << "has"
-                                  << (Name.isEmpty() ? "no name" : "no file name");
-        return;
-    }
-    const QByteArray bytes =
-        WriteLanguageFile(LanguageFileData(Name, SuperiorName, Code), u'[' + fLangFileSign + u']',
-                          FileEncoding(fLangFileEncoding));
+    fHost.EnsureLangsDir();
+    // A language without a name, or without a file, cannot be written: the
+    // caller must not believe it was.
+    if (Name.isEmpty())
+        throw EWordmillFileError(u"The language has no name; nothing was saved."_s);
+    if (FileName.isEmpty())
+        throw EWordmillFileError(u"The language "_s + Name +
+                                 u" has no file name; nothing was saved."_s);
+    const TLoadSettings settings = fHost.LoadSettings();
+    const QByteArray bytes = WriteLanguageFile(LanguageFileData(Name, SuperiorName, Code),
+                                               u'[' + settings.Signature + u']', settings.Encoding);
     // Written beside the target and renamed over it: a failed save leaves
     // the previous file intact.
     const QString failure = SaveFileContents(FileName, bytes);
