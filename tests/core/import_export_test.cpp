@@ -3,6 +3,7 @@
 #include "TestPrinters.h"
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillSys.h>
+#include <wordmill/engine/ExchangeFormat.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/StringTranslation.h>
@@ -14,6 +15,10 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace wordmill;
 using namespace Qt::StringLiterals;
@@ -351,6 +356,70 @@ TEST_F(ImportExport, ExportedLexiconFileImportsIntoANewLanguageOnce)
 
     EXPECT_EQ(engine->ImportFromFile(path, false), 0);
     EXPECT_EQ(buttonText(), u"Abbrechen"_s);
+}
+
+// ---- every registered format that export writes, read back by import
+
+struct FormatCase
+{
+    std::string name;
+    const TExchangeFormat *format;
+};
+
+void PrintTo(const FormatCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::vector<FormatCase> exportedFormats()
+{
+    std::vector<FormatCase> cases;
+    for (const TExchangeFormat *format : ExchangeFormats()) {
+        if (!format->Write)
+            continue;
+        std::string name = format->Name;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        cases.push_back({name, format});
+    }
+    return cases;
+}
+
+class ExportedFormats : public ImportExport, public testing::WithParamInterface<FormatCase>
+{
+};
+
+TEST_P(ExportedFormats, ReadBackIntoANewLanguage)
+{
+    const TExchangeFormat &format = *GetParam().format;
+    engine->Translate(u"de"_s);
+    const QString path = dir.filePath(u"german."_s + QString::fromUtf16(format.Suffix));
+    ASSERT_EQ(&ExportFormatFor(path), &format);
+    engine->ExportToFile(path);
+    engine->Translate(u"English"_s);
+    QFile::remove(dir.filePath(u"de.lng"_s));
+    engine->RefreshLanguages();
+    ASSERT_FALSE(engine->LangExists(u"Deutsch"_s));
+
+    // &Paste (translator), Cancel (client), Open (lexicon)
+    EXPECT_EQ(engine->ImportFromFile(path, false), 3);
+    EXPECT_EQ(engine->CurrentLanguage(), u"Deutsch"_s);
+    EXPECT_EQ(buttonText(), u"Abbrechen"_s);
+    EXPECT_EQ(lexicon->Item(0), u"Öffnen"_s);
+    EXPECT_EQ(lexicon->Item(1), u"Close"_s);
+    EXPECT_EQ(QCoreApplication::translate("Any", "&Paste"), u"Einf&ügen"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registry, ExportedFormats, testing::ValuesIn(exportedFormats()),
+                         [](const testing::TestParamInfo<FormatCase> &info) {
+                             return info.param.name;
+                         });
+
+TEST(ExchangeFormatRegistry, NameWithoutAClaimedSuffixIsALexiconFile)
+{
+    EXPECT_EQ(&ExportFormatFor(u"german.lex"_s), &LexiconFileFormat);
+    EXPECT_EQ(&ExportFormatFor(u"german"_s), &LexiconFileFormat);
+    EXPECT_EQ(&ExportFormatFor(u"german.txt.bak"_s), &LexiconFileFormat);
+    EXPECT_EQ(&ExportFormatFor(u"GERMAN.TXT"_s), &TextListFormat);
 }
 
 TEST_F(ImportExport, ImportIntoTheCurrentLanguageWithoutEditorIsSaved)

@@ -172,6 +172,10 @@ TEST_F(LanguageFiles, MalformedFilesAndFailedLoadsAreLogged)
     QFile::remove(dir.filePath(u"gone.lng"_s));
     EXPECT_FALSE(engine->LoadLanguage(u"Gone"_s, 0, QString()));
     EXPECT_TRUE(log.Contains(u"cannot load language \"Gone\""_s));
+    // Said once, with the reason.
+    EXPECT_EQ(log.Warnings().filter(u"gone.lng"_s).size(), 1)
+        << log.Warnings().join(u'\n').toStdString();
+    EXPECT_TRUE(log.Contains(u"no such file or embedded language"_s));
 }
 
 TEST_F(LanguageFiles, HeaderNamingTheLanguageDifferentlyContributesNothing)

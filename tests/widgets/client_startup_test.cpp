@@ -58,7 +58,19 @@ QByteArray Definition(const QString &engineName, const QString &langsDir, bool i
         .toUtf8();
 }
 
-class ClientStartup : public testing::TestWithParam<bool>
+// When the engine starts: after the form's own OnCreate code or before it.
+struct StartCase
+{
+    const char *name;
+    bool initAfterCreate;
+};
+
+void PrintTo(const StartCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ClientStartup : public testing::TestWithParam<StartCase>
 {
 protected:
     void SetUp() override
@@ -69,7 +81,8 @@ protected:
                        ComponentLine(7, u"Size"_s, u"Size1"_s, u"Form1"_s)});
         TWidgetFormReader reader(&form);
         QString error;
-        ASSERT_TRUE(reader.Read(Definition(FreshEngineName(), dir.path(), GetParam()), &error))
+        ASSERT_TRUE(reader.Read(
+            Definition(FreshEngineName(), dir.path(), GetParam().initAfterCreate), &error))
             << error.toStdString();
     }
 
@@ -83,7 +96,7 @@ TEST_P(ClientStartup, EngineStartsAroundTheFormsOwnOnCreate)
     auto *label = form.findChild<QLabel *>(u"Label1"_s);
     ASSERT_TRUE(client && label);
     EXPECT_EQ(form.createSender, client); // the client, not the form, is the sender
-    if (GetParam()) {
+    if (GetParam().initAfterCreate) {
         // The form's code ran first and saw the design texts.
         EXPECT_FALSE(form.engineStartedAtCreate);
         EXPECT_EQ(form.labelAtCreate, u"Popisek"_s);
@@ -111,9 +124,10 @@ TEST_P(ClientStartup, EngineStartsAroundTheFormsOwnOnCreate)
     EXPECT_EQ(size->text(), u"Size: 15 MB"_s);
 }
 
-INSTANTIATE_TEST_SUITE_P(InitAfterCreateForm, ClientStartup, testing::Bool(), [](const auto &info) {
-    return info.param ? std::string("after_the_forms_code") : std::string("before_the_forms_code");
-});
+INSTANTIATE_TEST_SUITE_P(InitAfterCreateForm, ClientStartup,
+                         testing::Values(StartCase{"before_the_forms_code", false},
+                                         StartCase{"after_the_forms_code", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ClientHook, FormStillStartsWhenTheClientIsGone)
 {

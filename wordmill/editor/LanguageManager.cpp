@@ -29,6 +29,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,9 @@ constexpr int DesignRightBtnPanel = 223;
 constexpr int DesignRowHeight = 16;
 constexpr int DesignLabelColumn = 115;
 
+// The margin left and right of a left panel label's text.
+constexpr int PanelLabelMargin = 2;
+
 // A label of the left panel: sky blue on the panel's blue. The label paints
 // its own background, so that it stays readable where the side picture
 // reaches up behind it in a small window.
@@ -77,13 +81,7 @@ void SetPanelLabelColours(QLabel *Label)
     }
     Label->setPalette(palette);
     Label->setAutoFillBackground(true);
-    Label->setContentsMargins(2, 0, 2, 0);
-}
-
-template <typename T> T *Named(T *Widget, const QString &Name)
-{
-    Widget->setObjectName(Name);
-    return Widget;
+    Label->setContentsMargins(PanelLabelMargin, 0, PanelLabelMargin, 0);
 }
 
 } // namespace
@@ -114,66 +112,206 @@ TLanguageManager::~TLanguageManager() = default;
 
 namespace {
 
-// Where the controls of the two panels stand, in design pixels (scaled with
-// the screen's density when placed); a width of -1 keeps the control's own
-// size and only moves it.
-struct TPlacement
+// How a control starts.
+enum TControlStyle : unsigned {
+    csHidden = 1,     // shown once the step that needs it comes
+    csDisabled = 2,   // enabled once a language is open
+    csPanelLabel = 4, // sky blue on the left panel's blue
+    csLink = 8,       // a pointing hand; a tool button raised only under the pointer
+};
+
+// Makes the control a member keeps: a widget of the member's class.
+template <auto Member> QWidget *Make(TLanguageManager &Window, QWidget *Parent)
 {
-    const char16_t *Name;
-    int X, Y, Width, Height;
-};
-constexpr TPlacement DesignPlacements[] = {
-    {u"LangCombo", 8, 30, 145, 21},    {u"AddLangButton", 165, 30, 25, 21},
-    {u"FlagImage", 169, 33, 16, 16},   {u"ISOTitle", 102, 56, -1, -1},
-    {u"ISOCombo", 102, 70, 88, 21},    {u"FinishBtn", 8, 67, 81, 26},
-    {u"ImportBtn", 126, 102, 27, 25},  {u"ExportBtn", 163, 102, 27, 25},
-    {u"LRefLangLabel", 5, 5, -1, -1},  {u"LRefLang", 96, 5, -1, -1},
-    {u"LRefTextLabel", 5, 21, -1, -1}, {u"LRefText", 96, 21, -1, -1},
-    {u"FindEdit", 2, 2, 119, 18},      {u"FindBtn", 124, 1, 23, 20},
-    {u"LGroup", 5, 4, -1, -1},         {u"ConGlobalIcon", 127, 3, 16, 16},
-    {u"GroupCombo", 5, 20, 138, 21},   {u"ILeft", 3, 17, 25, 25},
-    {u"LObject", 38, 4, -1, -1},       {u"ObjectCombo", 38, 20, 146, 21},
-    {u"LItem", 110, 4, 74, 14},        {u"IRight", 192, 17, 25, 25},
-};
+    using W = std::remove_pointer_t<std::remove_reference_t<decltype(Window.*Member)>>;
+    return Window.*Member = new W(Parent);
+}
 
 } // namespace
 
+// One control of the window: how it is made and kept, its name, the panel
+// it sits on (none: the window), where it stands, how it starts, its
+// picture (a button's icon, a label's pixmap; its size in design pixels)
+// and its text.
+struct TLanguageManager::TControlDef
+{
+    // Where a control stands, in design pixels: a width of -1 keeps the
+    // control's own size and only moves it, an X of -1 only sizes it; a
+    // place without either is left to ArrangeControls.
+    struct TPlace
+    {
+        int X = -1;
+        int Y = -1;
+        int Width = -1;
+        int Height = -1;
+    };
+
+    QWidget *(*Create)(TLanguageManager &Window, QWidget *Parent);
+    const char16_t *Name;
+    QWidget *TLanguageManager::*Parent = nullptr;
+    TPlace Place = {};
+    unsigned Style = 0;
+    QIcon (*Icon)() = nullptr;
+    int IconSize = 0;
+    const char16_t *Text = nullptr;
+};
+
+// The controls in creation order, which is also the order of their
+// stacking and of the keyboard focus.
+std::span<const TLanguageManager::TControlDef> TLanguageManager::ControlDefs()
+{
+    using W = TLanguageManager;
+    static const TControlDef Controls[] = {
+        // ---- left panel
+        {[](W &w, QWidget *parent) -> QWidget * {
+             return w.ImgPan = new TFixedColorPanel(PanelBlue, parent);
+         },
+         u"ImgPan"},
+        {Make<&W::Image>, u"Image", &W::ImgPan},
+        {Make<&W::LLanguage>, u"LLanguage", &W::ImgPan, {}, csPanelLabel},
+        {Make<&W::LangCombo>, u"LangCombo", &W::ImgPan, {8, 30, 145, 21}},
+        {Make<&W::LangEdit>, u"LangEdit", &W::ImgPan, {}, csHidden},
+        {Make<&W::AddLangButton>,
+         u"AddLangButton",
+         &W::ImgPan,
+         {165, 30, 25, 21},
+         csHidden,
+         AddLanguageIcon,
+         16},
+        {Make<&W::FlagImage>, u"FlagImage", &W::ImgPan, {169, 33, 16, 16}, csHidden | csLink},
+        {Make<&W::ISOTitle>,
+         u"ISOTitle",
+         &W::ImgPan,
+         {102, 56},
+         csHidden | csPanelLabel,
+         nullptr,
+         0,
+         u"ISO 639-1:"},
+        {Make<&W::ISOCombo>, u"ISOCombo", &W::ImgPan, {102, 70, 88, 21}, csHidden},
+        {Make<&W::FinishBtn>,
+         u"FinishBtn",
+         &W::ImgPan,
+         {8, 67, 81, 26},
+         csHidden,
+         nullptr,
+         0,
+         u"Save"},
+        {Make<&W::ImportBtn>,
+         u"ImportBtn",
+         &W::ImgPan,
+         {126, 102, 27, 25},
+         csHidden,
+         ImportIcon,
+         18},
+        {Make<&W::ExportBtn>,
+         u"ExportBtn",
+         &W::ImgPan,
+         {163, 102, 27, 25},
+         csHidden,
+         ExportIcon,
+         18},
+        // ---- right panel
+        {Make<&W::LangFilesPanel>, u"LangFilesPanel", nullptr, {}, csDisabled},
+        {Make<&W::TopPanel>, u"TopPanel", &W::LangFilesPanel},
+        {Make<&W::LRefLangLabel>, u"LRefLangLabel", &W::TopPanel, {5, 5}},
+        {Make<&W::LRefLang>, u"LRefLang", &W::TopPanel, {96, 5}},
+        {Make<&W::LRefTextLabel>, u"LRefTextLabel", &W::TopPanel, {5, 21}},
+        {Make<&W::SourceIcon>, u"SourceIcon", &W::TopPanel, {-1, -1, 7, 13}, csHidden},
+        {Make<&W::LRefText>, u"LRefText", &W::TopPanel, {96, 21}},
+        {Make<&W::BtnPanel>, u"BtnPanel", &W::TopPanel, {-1, -1, 147, 21}},
+        {Make<&W::FindEdit>, u"FindEdit", &W::BtnPanel, {2, 2, 119, 18}},
+        {Make<&W::FindBtn>, u"FindBtn", &W::BtnPanel, {124, 1, 23, 20}, 0, FindIcon, 14},
+        {[](W &w, QWidget *parent) -> QWidget * {
+             return w.Split = new TColumnSplitter(w.S(DesignSplitterWidth), parent);
+         },
+         u"Split", &W::LangFilesPanel},
+        {[](W &w, QWidget *parent) -> QWidget * {
+             return w.LangListEditor = new TEditorGrid(w.fScale100, parent);
+         },
+         u"LangListEditor",
+         &W::LangFilesPanel,
+         {},
+         csDisabled},
+        {Make<&W::BotPanel>, u"BotPanel", &W::LangFilesPanel},
+        {Make<&W::LGroup>, u"LGroup", &W::BotPanel, {5, 4}},
+        {Make<&W::ConGlobalIcon>,
+         u"ConGlobalIcon",
+         &W::BotPanel,
+         {127, 3, 16, 16},
+         csHidden,
+         GlobalStringsIcon,
+         16},
+        {Make<&W::GroupCombo>, u"GroupCombo", &W::BotPanel, {5, 20, 138, 21}},
+        {Make<&W::RightBtnPanel>,
+         u"RightBtnPanel",
+         &W::BotPanel,
+         {-1, -1, DesignRightBtnPanel, DesignBotPanel}},
+        {Make<&W::ILeft>, u"ILeft", &W::RightBtnPanel, {3, 17, 25, 25}, csLink, PreviousIcon, 25},
+        {Make<&W::LObject>, u"LObject", &W::RightBtnPanel, {38, 4}},
+        {Make<&W::ObjectCombo>, u"ObjectCombo", &W::RightBtnPanel, {38, 20, 146, 21}, csDisabled},
+        {Make<&W::LItem>,
+         u"LItem",
+         &W::RightBtnPanel,
+         {110, 4, 74, 14},
+         csDisabled,
+         nullptr,
+         0,
+         u"-/-"},
+        {Make<&W::IRight>, u"IRight", &W::RightBtnPanel, {192, 17, 25, 25}, csLink, NextIcon, 25},
+        // ---- bottom line
+        {Make<&W::CopyPanel>, u"CopyPanel"},
+    };
+    return Controls;
+}
+
 void TLanguageManager::CreateControls()
 {
-    // ---- left panel
-    ImgPan = Named(new TFixedColorPanel(PanelBlue, this), u"ImgPan"_s);
-    Image = Named(new QLabel(ImgPan), u"Image"_s);
+    for (const TControlDef &def : ControlDefs()) {
+        QWidget *control = def.Create(*this, def.Parent ? this->*def.Parent : this);
+        control->setObjectName(QString::fromUtf16(def.Name));
+        if (def.Text)
+            control->setProperty("text", QString::fromUtf16(def.Text));
+        if (def.Style & csPanelLabel)
+            SetPanelLabelColours(static_cast<QLabel *>(control));
+        if (def.Style & csLink) {
+            control->setCursor(Qt::PointingHandCursor);
+            if (auto *button = qobject_cast<QToolButton *>(control))
+                button->setAutoRaise(true);
+        }
+        if (def.Icon) {
+            const QSize size(S(def.IconSize), S(def.IconSize));
+            if (auto *button = qobject_cast<QAbstractButton *>(control)) {
+                button->setIcon(def.Icon());
+                button->setIconSize(size);
+            } else {
+                static_cast<QLabel *>(control)->setPixmap(def.Icon().pixmap(size));
+            }
+        }
+        if (def.Style & csHidden)
+            control->hide();
+        if (def.Style & csDisabled)
+            control->setEnabled(false);
+    }
+    SetUpControls();
+    CreateDialogs();
+    PlaceControls();
+    ShowFlag(QImage());
+}
+
+void TLanguageManager::SetUpControls()
+{
     Image->setScaledContents(true);
     Image->setPixmap(fSidePicture);
 
-    LLanguage = Named(new QLabel(ImgPan), u"LLanguage"_s);
     QFont bold = font();
     bold.setPixelSize(S(12));
     bold.setBold(true);
     LLanguage->setFont(bold);
-    SetPanelLabelColours(LLanguage);
-    LLanguage->move(S(8) - 2, S(10));
+    // The text, not the label's margin, starts at the panel's design edge.
+    LLanguage->move(S(8) - PanelLabelMargin, S(10));
 
-    LangCombo = Named(new QComboBox(ImgPan), u"LangCombo"_s);
-    LangEdit = Named(new QLineEdit(ImgPan), u"LangEdit"_s);
-    LangEdit->hide();
-    connect(LangEdit, &QLineEdit::textChanged, this, &TLanguageManager::LangEditChange);
-
-    AddLangButton = Named(new QToolButton(ImgPan), u"AddLangButton"_s);
-    AddLangButton->setIcon(AddLanguageIcon());
-    AddLangButton->setIconSize(QSize(S(16), S(16)));
-    AddLangButton->hide();
-
-    FlagImage = Named(new QLabel(ImgPan), u"FlagImage"_s);
     FlagImage->setAlignment(Qt::AlignCenter);
-    FlagImage->setCursor(Qt::PointingHandCursor);
-    FlagImage->hide();
 
-    ISOTitle = Named(new QLabel(u"ISO 639-1:"_s, ImgPan), u"ISOTitle"_s);
-    SetPanelLabelColours(ISOTitle);
-    ISOTitle->hide();
-
-    ISOCombo = Named(new QComboBox(ImgPan), u"ISOCombo"_s);
     ISOCombo->setEditable(true);
     ISOCombo->setInsertPolicy(QComboBox::NoInsert);
     ISOCombo->setMaxVisibleItems(20);
@@ -182,117 +320,56 @@ void TLanguageManager::CreateControls()
     ISOCombo->setCurrentIndex(-1);
     // The list is wider than the box: the entries carry the names.
     ISOCombo->view()->setMinimumWidth(S(200));
-    ISOCombo->hide();
-    connect(ISOCombo, &QComboBox::activated, this, &TLanguageManager::ISOComboSelect);
 
-    FinishBtn = Named(new QPushButton(u"Save"_s, ImgPan), u"FinishBtn"_s);
     FinishBtn->setAutoDefault(false);
-    FinishBtn->hide();
-    connect(FinishBtn, &QPushButton::clicked, this, &TLanguageManager::FinishBtnClick);
-
-    ImportBtn = Named(new QToolButton(ImgPan), u"ImportBtn"_s);
-    ImportBtn->setIcon(ImportIcon());
-    ImportBtn->setIconSize(QSize(S(18), S(18)));
-    ImportBtn->hide();
-    ExportBtn = Named(new QToolButton(ImgPan), u"ExportBtn"_s);
-    ExportBtn->setIcon(ExportIcon());
-    ExportBtn->setIconSize(QSize(S(18), S(18)));
-    ExportBtn->hide();
-
-    // ---- right panel
-    LangFilesPanel = Named(new QWidget(this), u"LangFilesPanel"_s);
-    LangFilesPanel->setEnabled(false);
-
-    TopPanel = Named(new QWidget(LangFilesPanel), u"TopPanel"_s);
-    LRefLangLabel = Named(new QLabel(TopPanel), u"LRefLangLabel"_s);
-    LRefLang = Named(new QLabel(TopPanel), u"LRefLang"_s);
-    LRefTextLabel = Named(new QLabel(TopPanel), u"LRefTextLabel"_s);
-    SourceIcon = Named(new TColorDot(TopPanel), u"SourceIcon"_s);
-    SourceIcon->resize(S(7), S(13));
-    SourceIcon->hide();
-    LRefText = Named(new TElidedLabel(TopPanel), u"LRefText"_s);
-
-    BtnPanel = Named(new QWidget(TopPanel), u"BtnPanel"_s);
-    BtnPanel->resize(S(147), S(21));
-    FindEdit = Named(new QLineEdit(BtnPanel), u"FindEdit"_s);
-    FindBtn = Named(new QPushButton(BtnPanel), u"FindBtn"_s);
-    FindBtn->setIcon(FindIcon());
-    FindBtn->setIconSize(QSize(S(14), S(14)));
     FindBtn->setToolTip(u"F3 (Ctrl+F3)"_s);
     FindBtn->setDefault(true);
 
-    Split = Named(new TColumnSplitter(S(DesignSplitterWidth), LangFilesPanel), u"Split"_s);
-    connect(Split, &QSplitter::splitterMoved, this, &TLanguageManager::SplitterMoved);
-
-    LangListEditor = Named(new TEditorGrid(fScale100, LangFilesPanel), u"LangListEditor"_s);
-    LangListEditor->setEnabled(false);
     LangListEditor->verticalHeader()->setDefaultSectionSize(S(DesignRowHeight));
     LangListEditor->verticalHeader()->setMinimumSectionSize(1);
     LangListEditor->horizontalHeader()->setFixedHeight(
         qMax(S(DesignRowHeight + 2), LangListEditor->fontMetrics().height() + S(4)));
     LangListEditor->setColumnWidth(0, S(DesignLabelColumn));
 
-    BotPanel = Named(new QWidget(LangFilesPanel), u"BotPanel"_s);
-    LGroup = Named(new QLabel(BotPanel), u"LGroup"_s);
-    ConGlobalIcon = Named(new QLabel(BotPanel), u"ConGlobalIcon"_s);
-    ConGlobalIcon->setPixmap(GlobalStringsIcon().pixmap(QSize(S(16), S(16))));
-    ConGlobalIcon->hide();
-    GroupCombo = Named(new QComboBox(BotPanel), u"GroupCombo"_s);
     GroupCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-
-    RightBtnPanel = Named(new QWidget(BotPanel), u"RightBtnPanel"_s);
-    RightBtnPanel->resize(S(DesignRightBtnPanel), S(DesignBotPanel));
-    ILeft = Named(new QToolButton(RightBtnPanel), u"ILeft"_s);
-    ILeft->setIcon(PreviousIcon());
-    ILeft->setIconSize(QSize(S(25), S(25)));
-    ILeft->setAutoRaise(true);
-    ILeft->setCursor(Qt::PointingHandCursor);
-    LObject = Named(new QLabel(RightBtnPanel), u"LObject"_s);
-    ObjectCombo = Named(new QComboBox(RightBtnPanel), u"ObjectCombo"_s);
     ObjectCombo->setMaxVisibleItems(64);
-    ObjectCombo->setEnabled(false);
-    LItem = Named(new QLabel(u"-/-"_s, RightBtnPanel), u"LItem"_s);
     LItem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    LItem->setEnabled(false);
-    IRight = Named(new QToolButton(RightBtnPanel), u"IRight"_s);
-    IRight->setIcon(NextIcon());
-    IRight->setIconSize(QSize(S(25), S(25)));
-    IRight->setAutoRaise(true);
-    IRight->setCursor(Qt::PointingHandCursor);
 
-    // ---- bottom line
-    CopyPanel = Named(new QLabel(this), u"CopyPanel"_s);
     CopyPanel->setAlignment(Qt::AlignCenter);
     CopyPanel->setFrameShape(QFrame::StyledPanel);
     CopyPanel->setFrameShadow(QFrame::Sunken);
+}
 
-    // ---- dialogs: Qt's own, so that they look alike everywhere
-    SaveDialog = Named(new QFileDialog(this, u"New language file name"_s), u"SaveDialog"_s);
+void TLanguageManager::CreateDialogs()
+{
+    // Qt's own, so that they look alike everywhere.
+    SaveDialog = new QFileDialog(this, u"New language file name"_s);
+    SaveDialog->setObjectName(u"SaveDialog"_s);
     SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
     SaveDialog->setFileMode(QFileDialog::AnyFile);
     SaveDialog->setFilter(SaveDialog->filter() | QDir::Hidden);
-    OpenPictureDialog = Named(new QFileDialog(this), u"OpenPictureDialog"_s);
+    OpenPictureDialog = new QFileDialog(this);
+    OpenPictureDialog->setObjectName(u"OpenPictureDialog"_s);
     OpenPictureDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenPictureDialog->setAcceptMode(QFileDialog::AcceptOpen);
     OpenPictureDialog->setFileMode(QFileDialog::ExistingFile);
     OpenPictureDialog->setMimeTypeFilters({u"image/bmp"_s, u"image/png"_s, u"image/jpeg"_s,
                                            u"image/gif"_s, u"image/x-icon"_s,
                                            u"application/octet-stream"_s});
-
-    PlaceControls();
-    ShowFlag(QImage());
 }
 
 void TLanguageManager::PlaceControls()
 {
-    for (const TPlacement &place : DesignPlacements) {
-        auto *control = findChild<QWidget *>(QString::fromUtf16(place.Name));
-        Q_ASSERT(control);
-        if (place.Width < 0)
-            control->move(S(place.X), S(place.Y));
-        else
+    for (const TControlDef &def : ControlDefs()) {
+        const TControlDef::TPlace &place = def.Place;
+        QWidget *control = findChild<QWidget *>(QString::fromUtf16(def.Name));
+        if (place.X >= 0 && place.Width >= 0)
             control->setGeometry(S(place.X), S(place.Y), S(place.Width), S(place.Height));
+        else if (place.X >= 0)
+            control->move(S(place.X), S(place.Y));
+        else if (place.Width >= 0)
+            control->resize(S(place.Width), S(place.Height));
     }
     // The name edit stands where the language box stands.
     LangEdit->setGeometry(LangCombo->geometry());
@@ -300,6 +377,11 @@ void TLanguageManager::PlaceControls()
 
 void TLanguageManager::ConnectControls()
 {
+    connect(LangEdit, &QLineEdit::textChanged, this, &TLanguageManager::LangEditChange);
+    connect(ISOCombo, &QComboBox::activated, this, &TLanguageManager::ISOComboSelect);
+    connect(FinishBtn, &QPushButton::clicked, this, &TLanguageManager::FinishBtnClick);
+    connect(Split, &QSplitter::splitterMoved, this, &TLanguageManager::SplitterMoved);
+
     TEditorGrid *grid = LangListEditor;
     grid->Delegate()->SetMarkerColor([this](int Row) { return MarkerColor(Row); });
     // Rows that keep the source translation cannot be typed in.

@@ -7,6 +7,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <span>
 
 class QComboBox;
 class QFileDialog;
@@ -139,8 +140,14 @@ protected:
 
 private:
     int S(int Design) const { return (Design * fScale100 + 50) / 100; }
+    // The window's controls, made from the table of ControlDefs.
+    struct TControlDef;
+    static std::span<const TControlDef> ControlDefs();
     void CreateControls();
-    // Gives the controls of both panels their design places (DesignPlacements).
+    // The settings a single control has beyond those of its table row.
+    void SetUpControls();
+    void CreateDialogs();
+    // Gives the controls their design places.
     void PlaceControls();
     void ConnectControls();
     void ArrangeControls();

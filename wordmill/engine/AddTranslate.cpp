@@ -42,7 +42,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
     const auto ownGlobal = [&] {
         quint16 descent = DescentNone;
         SmartLexicon.ReadItem(designed, descent);
-        return SmartLexicon.IsIncluded(designed) && (descent & 0xFF) == 0;
+        return SmartLexicon.IsIncluded(designed) && DescentLevel(descent) == DescentOwn;
     };
     const auto writeGlobal = [&] { SmartLexicon.WriteItem(designed, translated, DescentOwn); };
 

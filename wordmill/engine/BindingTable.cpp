@@ -42,7 +42,7 @@ bool TBindingTable::Matches(const QList<QObject *> &Components) const
         // at the same address never passes for it.
         if (entry.Component.data() != component || component->objectName() != entry.Name)
             return false;
-        if (entry.Shape && entry.Shape() != entry.BuiltShape)
+        if (entry.Shape && entry.Shape->Count(component) != entry.BuiltShape)
             return false;
     }
     return true;

@@ -5,15 +5,27 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 namespace wordmill {
 
+// How one text property of a kind of component is read and written. A
+// client's table of text adapters has one per row; a binding points at it,
+// so that a replay reads and writes without any class test.
+struct TTextAccess
+{
+    // The text of the property, or of item Item of an item list (-1 for a
+    // property with one text).
+    QString (*Read)(QObject *Component, int Item) = nullptr;
+    void (*Write)(QObject *Component, int Item, const QString &Text) = nullptr;
+    // The number of items of an item list; none for a property with one text.
+    int (*Count)(QObject *Component) = nullptr;
+};
+
 // What a client's apply pass found out about its components, kept so that
 // the next language switch is only lookups and the writes of texts that
 // changed: per component, the lines it shows (key and design text) with the
-// reader and writer of each property. Class tests, the Tag rule, owner names
+// access (TTextAccess) of each property. Class tests, the Tag rule, owner names
 // and keys are worked out once, when the table is built.
 //
 // The table stands for one collected design structure. It is valid while the
@@ -23,28 +35,27 @@ namespace wordmill {
 class TBindingTable
 {
 public:
-    // How a looked-up text is written.
-    enum TWriteRule {
-        wrText,    // a property: the text, shortened to what the target can show
-        wrListItem // an item of a list: only a non-empty translation
-    };
-
+    // One line a component shows. A looked-up text is written only when it
+    // is not empty and differs from what the component shows; a property's
+    // text is shortened to what a widget can show, an item's is written as
+    // it is.
     struct TBinding
     {
         QString LineID;
         QString DesignText;
-        std::function<QString()> Read;
-        std::function<void(const QString &)> Write;
-        TWriteRule Rule = wrText;
+        const TTextAccess *Access = nullptr;
+        // The item of an item list; -1 for a property with one text.
+        int Item = -1;
+        bool IsItem() const { return Item >= 0; }
     };
 
     struct TEntry
     {
         QPointer<QObject> Component;
         QString Name;
-        // The number of items the bindings assume, read again before a switch;
-        // none for a component without item lists.
-        std::function<qsizetype()> Shape;
+        // The item list whose number of items the bindings assume, counted
+        // again before a switch; none for a component without item lists.
+        const TTextAccess *Shape = nullptr;
         qsizetype BuiltShape = -1;
         // The component has texts the table cannot hold (trees, filters,
         // menus of a bar, ...): it takes a full pass on every switch.

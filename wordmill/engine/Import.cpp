@@ -1,10 +1,9 @@
-// Import of a language: a lexicon file or language file, a text list, or a
-// packed multi-language file, merged into the engine's translation data
-// without overwriting what the language translates itself. The run itself
-// and its formats are TLanguageImport's.
+// Import of a language: the file is opened and the exchange format that
+// recognises it merges its translations into the engine's data.
 
 #include <wordmill/engine/WordmillEngineCore.h>
 
+#include <wordmill/engine/ExchangeFormat.h>
 #include <wordmill/engine/LanguageImport.h>
 #include <wordmill/engine/TranslatorRegistry.h>
 
@@ -14,7 +13,11 @@ int TWordmillCore::ImportFromFile(const QString &FileName, bool ToCurrentLanguag
 {
     // Qt's lookups see the import's translations all at once, at its end.
     TTranslatorRegistry::TBatch batch;
-    return TLanguageImport(*this, FileName, ToCurrentLanguage).Run();
+    TLanguageImport import(*this, FileName, ToCurrentLanguage);
+    if (!import.Open())
+        return 0;
+    const TExchangeFormat *format = ImportFormatOf(import);
+    return format ? format->Read(import) : 0;
 }
 
 void TWordmillCore::NameCurrentLanguage(const QString &Name, const QString &Code)

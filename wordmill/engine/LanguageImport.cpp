@@ -1,15 +1,9 @@
 #include "LanguageImport.h"
 
-#include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
-#include <wordmill/engine/ResourcesTranslator.h>
-#include <wordmill/engine/Spans.h>
 #include <wordmill/engine/WordmillEngineCore.h>
-#include <wordmill/format/FlagBuffer.h>
-#include <wordmill/format/LanguageFile.h>
 #include <wordmill/format/PackedImport.h>
 #include <wordmill/text/ISO639.h>
 #include <wordmill/text/LanguageNames.h>
@@ -25,9 +19,6 @@ namespace wordmill {
 
 namespace {
 
-// Lexicon files name the language their texts are translated from.
-const QString RefLangKey = u"%REF_LANG="_s;
-constexpr int MaxItemNumber = 0xFFFF;
 constexpr int SettingLines = 4;
 
 using LanguageRef = TLanguageImport::TLanguageRef;
@@ -65,39 +56,7 @@ bool isAllowing(const QString &value)
     return yes.contains(value.toLower());
 }
 
-struct FileLine
-{
-    int id = 0;
-    QString value;
-};
-
-bool readLine(const QStringList &lines, int index, FileLine &line)
-{
-    if (!TryLineID(lines, index, line.id))
-        return false;
-    line.value = LineValue(lines.at(index));
-    return true;
-}
-
-bool isMarker(const QString &value, const QString &marker)
-{
-    return !value.startsWith(u'"') && value.contains(marker);
-}
-
-bool isOwn(quint16 descent)
-{
-    return descent == DescentOwn;
-}
-
 } // namespace
-
-// The formats an import reads, tried in order; the first that recognises
-// the file reads it.
-const TLanguageImport::TFormat TLanguageImport::Formats[] = {
-    {"text list", &TLanguageImport::IsTextList, &TLanguageImport::ReadTextList},
-    {"lexicon or language file", &TLanguageImport::IsLanguageFile,
-     &TLanguageImport::ReadLanguageFile},
-};
 
 TLanguageImport::TLanguageImport(TWordmillCore &Engine, const QString &FileName,
                                  bool ToCurrentLanguage)
@@ -121,15 +80,12 @@ void TLanguageImport::Fail(int Number) const
     throw EImportExport(text, Number);
 }
 
-int TLanguageImport::Run()
+bool TLanguageImport::Open()
 {
     if (!ReadLines())
-        return 0;
+        return false;
     ReadSettings();
-    for (const TFormat &format : Formats)
-        if ((this->*format.Detects)())
-            return (this->*format.Read)();
-    return 0;
+    return true;
 }
 
 bool TLanguageImport::ReadLines()
@@ -253,246 +209,11 @@ void TLanguageImport::ReadSettings()
     }
 }
 
-// A text list: design=translation lines.
-int TLanguageImport::ReadTextList()
-{
-    if (!fToCurrent) {
-        if (!fTarget.Given() || !fSource.Given())
-            Fail(ifTextListLanguages);
-        PrepareTarget(fTarget, fTargetPos);
-    }
-    int taken = 0;
-    for (int i = 0; i < int(fLines.size()); ++i) {
-        const QString &line = fLines.at(i);
-        const qsizetype separator = line.indexOf(u'=');
-        if (separator > 0 && !fSettingLines.contains(i))
-            taken += fData.AddTranslate(line.left(separator), line.mid(separator + 1), fOverwrite);
-    }
-    return taken;
-}
-
 bool TLanguageImport::OwnGlobal(const QString &Design) const
 {
     quint16 descent = DescentNone;
     fData.SmartLexicon.ReadItem(Design, descent);
-    return fData.SmartLexicon.IsIncluded(Design) && (descent & 0xFF) == 0;
-}
-
-// A lexicon file or language file.
-int TLanguageImport::ReadLanguageFile()
-{
-    const int count = int(fLines.size());
-    if (count < SettingLines)
-        Fail(ifTooFewLines);
-    int header = -1;
-    for (int i = 0; i < count && header < 0; ++i) {
-        const QString &line = fLines.at(i);
-        if (line.contains(RefLangKey)) {
-            LanguageRef reference{ExtractQuoted(line), ExtractField(line, LangFileKey::Code)};
-            NormalizeISOCode(reference.Code);
-            CheckSource(reference);
-        }
-        if (line.contains(LangFileKey::LanguageName)) {
-            if (ExtractField(line, LangFileKey::FileVersion) != LangFileVersion)
-                Fail(ifFileVersion);
-            fTarget = LanguageRef{ExtractQuoted(line), ExtractField(line, LangFileKey::Code)};
-            NormalizeISOCode(fTarget.Code);
-            PrepareTarget(fTarget, FindTarget(fTarget));
-            header = i;
-        }
-    }
-    if (header < 0)
-        Fail(ifNoLanguageName);
-
-    fTaken = 0;
-    int flagMarker = -1;
-    const int lexicons = ReadComponentLines(header + 1);
-    const int smart = ReadLexiconItems(lexicons + 1);
-    ReadSmartStrings(smart + 1, flagMarker);
-
-    // The library's own texts of a built-in language come from its table.
-    if (fFormLexicon &&
-        fFormLexicon->InternalLanguages(fTargetName, fTargetCode, fEngine.TranslateWordmill())) {
-        const QString formName = QualifiedName(fFormLexicon);
-        fTaken = qMax(0, fTaken - fData.DataLexicon.ItemsCount(formName));
-        fData.DataLexicon.DeleteLexicon(formName);
-    }
-
-    if (!FlagBufferHasData() && flagMarker >= 0) {
-        ReadFlagIcon(fLines, flagMarker + 1);
-        if (FlagBufferHasData())
-            ++fTaken;
-    }
-
-    if (!fData.EditorOpened()) {
-        fEngine.SaveLanguageFile(fTargetName, fData.CurrentSuperiorLang.Name, fTargetCode,
-                                 fTargetFile);
-        fEngine.RefreshLanguages();
-        fEngine.Translate(fTargetName);
-    }
-    return fTaken;
-}
-
-// Component lines that some client knows and the language does not
-// translate itself.
-int TLanguageImport::ReadComponentLines(int Start)
-{
-    const int count = int(fLines.size());
-    FileLine line;
-    int i = Start;
-    for (; i < count; ++i) {
-        if (!readLine(fLines, i, line))
-            continue;
-        if (isMarker(line.value, LangFileKey::LexiconStrings))
-            break;
-        if (line.value.size() < 3 || line.id < 0 || line.id > MaxItemNumber)
-            continue;
-        TFullStructLine item;
-        item.CompName = ExtractField(line.value, LangFileKey::Component);
-        item.Translation = ExtractQuotedText(line.value);
-        if (item.CompName.isEmpty() || item.Translation.isEmpty())
-            continue;
-        item.PropertyID = quint16(line.id);
-        item.OwnerName = ExtractField(line.value, LangFileKey::Owner);
-        item.ItemAddr = ExtractField(line.value, LangFileKey::Item);
-        item.Descent = DescentOwn;
-        item.Changeable = ChangeableTranslatable | ChangeableOwnTranslation;
-        if (line.value.contains(LangFileKey::Old))
-            item.Changeable |= ChangeableOld;
-        TWordmillComponent *client = fData.SpanClients.GetClientByStructLine(item);
-        if (!client)
-            continue;
-        const int found = fData.DataStruct.Find(item);
-        if (found >= 0 && isOwn(fData.DataStruct.Descent(found)))
-            continue;
-        if (client->GlobalLexicon()) {
-            TComponentStructure *design = client->DesignStructure();
-            if (OwnGlobal(design->Translation(design->Find(item))))
-                continue;
-        }
-        fData.DataStruct.AddLine(item);
-        ++fTaken;
-    }
-    return i;
-}
-
-// Lexicon items the language does not translate itself.
-int TLanguageImport::ReadLexiconItems(int Start)
-{
-    const int count = int(fLines.size());
-    FileLine line;
-    int i = Start;
-    TLexicon *lexicon = nullptr;
-    QString lexiconName;
-    for (; i < count; ++i) {
-        if (!readLine(fLines, i, line))
-            continue;
-        if (isMarker(line.value, LangFileKey::SmartStrings))
-            break;
-        if (line.value.size() < 3)
-            continue;
-        if (!line.value.startsWith(u'"')) {
-            lexicon = nullptr;
-            if (line.value.contains(LangFileKey::FormLexicon)) {
-                if (fEngine.TranslateWordmill()) {
-                    lexiconName = QualifiedName(fFormLexicon);
-                    if (lexiconName.isEmpty())
-                        Fail(ifFormLexiconUnnamed);
-                    lexicon = fFormLexicon;
-                }
-                continue;
-            }
-            lexiconName = ExtractField(line.value, LangFileKey::LexiconName);
-            if (lexiconName.isEmpty())
-                Fail(ifLexiconUnnamed);
-            auto *bound = qobject_cast<TLexicon *>(fData.SpanClients.GetListByName(lexiconName));
-            if (bound && (bound != fFormLexicon || fEngine.TranslateWordmill()))
-                lexicon = bound;
-            continue;
-        }
-        const QString text = ExtractQuotedText(line.value);
-        if (!lexicon || line.id < 0 || line.id > MaxItemNumber || text.isEmpty() ||
-            !lexicon->IsDefined(line.id))
-            continue;
-        quint16 descent = DescentNone;
-        fData.DataLexicon.ReadItem(lexiconName, line.id, descent);
-        if (fData.DataLexicon.IsIncluded(lexiconName, line.id) && isOwn(descent))
-            continue;
-        if (lexicon->GlobalLexicon() && OwnGlobal(lexicon->GetLocStr(line.id)))
-            continue;
-        fData.DataLexicon.NewLexicon(lexiconName);
-        fData.DataLexicon.WriteItem(lexiconName, line.id, text, DescentOwn);
-        ++fTaken;
-    }
-    return i;
-}
-
-// Smart strings: global pairs go everywhere, the pairs of a bound
-// resource-string translator to it. FlagMarker gets the line of the flag
-// section's marker, if any.
-int TLanguageImport::ReadSmartStrings(int Start, int &FlagMarker)
-{
-    const int count = int(fLines.size());
-    FileLine line;
-    int i = Start;
-    TCustomResourcesTranslator *translator = nullptr;
-    QList<TCustomResourcesTranslator *> touched;
-    bool global = true;
-    QString smartName;
-    for (; i < count; ++i) {
-        if (!readLine(fLines, i, line))
-            continue;
-        if (isMarker(line.value, LangFileKey::FlagIcon)) {
-            FlagMarker = i;
-            break;
-        }
-        if (line.value.size() < 3)
-            continue;
-        if (!line.value.startsWith(u'"') && line.value.contains(LangFileKey::LexiconName)) {
-            smartName = ExtractField(line.value, LangFileKey::LexiconName);
-            if (smartName.isEmpty())
-                Fail(ifSmartLexiconUnnamed);
-            global = false;
-            translator = qobject_cast<TCustomResourcesTranslator *>(
-                fData.SpanClients.GetListByName(smartName));
-            continue;
-        }
-        const QString original = ExtractQuotedText(line.value);
-        if (original.isEmpty())
-            continue;
-        int next = i + 1;
-        FileLine second;
-        while (next < count && !readLine(fLines, next, second))
-            ++next;
-        if (next >= count)
-            break;
-        const QString translation = ExtractQuotedText(second.value);
-        if (second.id != line.id || translation.isEmpty()) {
-            i = next - 1; // the next line starts a new pair
-            continue;
-        }
-        i = next;
-        if (global) {
-            fTaken += fData.AddTranslate(original, translation, false);
-            continue;
-        }
-        if (!translator || !translator->IsDefined(original))
-            continue;
-        quint16 descent = DescentNone;
-        fData.SmartLexicon.ReadItem(smartName, original, descent);
-        if (fData.SmartLexicon.IsIncluded(smartName, original) && isOwn(descent))
-            continue;
-        if (translator->GlobalLexicon() && OwnGlobal(original))
-            continue;
-        fData.SmartLexicon.NewLexicon(smartName);
-        fData.SmartLexicon.WriteItem(smartName, original, translation, DescentOwn);
-        if (!touched.contains(translator))
-            touched.append(translator);
-        ++fTaken;
-    }
-    for (TCustomResourcesTranslator *changed : std::as_const(touched))
-        changed->ListChanged();
-    return i;
+    return fData.SmartLexicon.IsIncluded(Design) && DescentLevel(descent) == DescentOwn;
 }
 
 } // namespace wordmill

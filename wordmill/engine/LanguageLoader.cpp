@@ -82,7 +82,11 @@ bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QSt
 {
     TFileBytes bytes;
     if (!fHost.ReadLanguageSource(Source, bytes)) {
-        qCWarning(lcWordmillFile) << "cannot load language" << Name << "from" << Source;
+        // Said here, once: the reader only tells that it failed.
+        const QString reason = QFileInfo(Source).isFile() ? bytes.ErrorString()
+                                                          : u"no such file or embedded language"_s;
+        qCWarning(lcWordmillFile) << "cannot load language" << Name << "from" << Source << ':'
+                                  << reason;
         fChainCacheable = false;
         return false;
     }

@@ -8,7 +8,12 @@ namespace wordmill {
 
 // The kinds of properties a client translates. Each kind belongs to a group;
 // the property number of an element, under which its texts are stored, is
-// the group's first number plus the element's ordinal.
+// the group's first number plus the element's ordinal. A group spans
+// PropertyGroupSize numbers: strings from 0, string lists from 32,
+// structured properties from 64, other properties from 96.
+inline constexpr int PropertyGroupSize = 32;
+// The numbers of the four groups are below this.
+inline constexpr int PropertyNumberLimit = 4 * PropertyGroupSize;
 
 // The dynamic Qt property that carries a component's help keyword (Qt has
 // none of its own); translated as pnHelpKeyword.
@@ -145,15 +150,15 @@ constexpr int PropertyNumber(TStringProperties element)
 }
 constexpr int PropertyNumber(TTStringsProperties element)
 {
-    return 32 + int(element);
+    return PropertyGroupSize + int(element);
 }
 constexpr int PropertyNumber(TStructuredProperties element)
 {
-    return 64 + int(element);
+    return 2 * PropertyGroupSize + int(element);
 }
 constexpr int PropertyNumber(TOtherProperties element)
 {
-    return 96 + int(element);
+    return 3 * PropertyGroupSize + int(element);
 }
 
 } // namespace wordmill

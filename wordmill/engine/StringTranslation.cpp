@@ -50,7 +50,7 @@ QString TWordmillCore::TranslateString(const QString &Str, TWordmillList *Lexico
         else if (ItemNr <= 0xFFFF)
             result = d.DataLexicon.ReadItem(name, ItemNr, descent);
         if (descent != DescentOwn && Lexicon->GlobalLexicon()) {
-            const QString global = globalBelow(d.SmartLexicon, Str, descent & 0xFF);
+            const QString global = globalBelow(d.SmartLexicon, Str, DescentLevel(descent));
             if (!global.isEmpty())
                 return decoded(global);
         }

@@ -174,6 +174,24 @@ void TWordmillCPC::OwnerCreated(QObject *Sender)
         ownCreate(this);
 }
 
+bool TWordmillCPC::TranslatesProperty(int PropertyNumber) const
+{
+    // Each group of numbers holds up to 32 elements (PropertySets.h).
+    const int element = PropertyNumber % PropertyGroupSize;
+    switch (PropertyNumber / PropertyGroupSize) {
+    case 0:
+        return TranslatesStringProp(element);
+    case 1:
+        return TranslatesStringsProp(element);
+    case 2:
+        return TranslatesStructuredProp(element);
+    case 3:
+        return TranslatesOtherProp(element);
+    default:
+        return false;
+    }
+}
+
 bool TWordmillCPC::AcceptsText(int PropertyID, const QString &Value,
                                const QString &ActionText) const
 {
@@ -231,15 +249,17 @@ bool TWordmillCPC::BindLine(TBindingTable::TBinding &Binding, QObject *Component
     return design != nullptr;
 }
 
-void TWordmillCPC::ApplyBinding(const TBindingTable::TBinding &Binding, const QString &Name)
+void TWordmillCPC::ApplyBinding(const TBindingTable::TBinding &Binding, QObject *Component,
+                                const QString &Name)
 {
     // An empty result (no translation, no design text) leaves the component
     // as it is; so does the text it already shows, since writing it again
     // would only reset cursors and selections.
     const QString result = ResolveTranslation(this, Binding.LineID, Binding.DesignText);
-    if (result.isEmpty() || result == Binding.Read())
+    const TTextAccess &access = *Binding.Access;
+    if (result.isEmpty() || result == access.Read(Component, Binding.Item))
         return;
-    Binding.Write(Binding.Rule == TBindingTable::wrText ? CapDisplayText(result, Name) : result);
+    access.Write(Component, Binding.Item, Binding.IsItem() ? result : CapDisplayText(result, Name));
 }
 
 TBindingTable::TEntry *TWordmillCPC::RecordingEntry()
@@ -289,7 +309,7 @@ void TWordmillCPC::ReplayBindings()
             for (const TBindingTable::TBinding &binding : entry.Bindings) {
                 if (!entry.Component)
                     break; // a write destroyed it
-                ApplyBinding(binding, entry.Name);
+                ApplyBinding(binding, entry.Component, entry.Name);
             }
         } catch (const std::exception &error) {
             qCWarning(lcWordmillClient) << "translating" << entry.Name << "failed:" << error.what();
@@ -416,29 +436,6 @@ QString TWordmillCPC::MappedName(QObject *Object, const QString &Caption)
         connect(Object, &QObject::destroyed, this, [this](QObject *gone) { ObjMap.remove(gone); });
     }
     return name;
-}
-
-// ---- TIntegratedWordmillHandler
-
-TIntegratedWordmillHandler::TIntegratedWordmillHandler(QObject *owner) : TComponent(owner) {}
-
-TIntegratedWordmillHandler::~TIntegratedWordmillHandler() = default;
-
-void TIntegratedWordmillHandler::SetIntegrator(QObject *Master)
-{
-    if (!Master)
-        return;
-    if (!Integrator)
-        Integrator = std::make_unique<QList<QPointer<QObject>>>();
-    Integrator->clear();
-    Integrator->append(Master);
-}
-
-QObject *TIntegratedWordmillHandler::GetIntegrator() const
-{
-    if (!Integrator || Integrator->isEmpty())
-        return nullptr;
-    return Integrator->first().data();
 }
 
 } // namespace wordmill

@@ -62,6 +62,9 @@ public:
     virtual bool TranslatesStringsProp(int Element) const { return true; }
     virtual bool TranslatesStructuredProp(int Element) const { return true; }
     virtual bool TranslatesOtherProp(int Element) const { return true; }
+    // Whether the property of a property number is handled: the number's
+    // group decides which of the four tests above is asked.
+    bool TranslatesProperty(int PropertyNumber) const;
     virtual bool HasExtraStructure() const { return false; }
     virtual void BuildExtraStructure() {}
     // The client's replacement of the owner's OnCreate.
@@ -133,9 +136,10 @@ protected:
     // the line was collected.
     bool BindLine(TBindingTable::TBinding &Binding, QObject *Component, int PropertyID,
                   const QString &Addr) const;
-    // Writes the current language's text of a binding to its component
-    // (named Name) where it differs from what the component shows.
-    void ApplyBinding(const TBindingTable::TBinding &Binding, const QString &Name);
+    // Writes the current language's text of a binding to Component (named
+    // Name) where it differs from what the component shows.
+    void ApplyBinding(const TBindingTable::TBinding &Binding, QObject *Component,
+                      const QString &Name);
     // The apply pass over Components: a replay of the binding table when it
     // was built for them, else a full pass (ProcessComponent) that builds it.
     void ApplyAll(const QList<QObject *> &Components);
@@ -167,24 +171,6 @@ private:
     // Both list operations: line i at Address(i).
     bool TransLines(QObject *Component, int PropertyID, bool Collect, QStringList &List,
                     const std::function<QString(int)> &Address);
-};
-
-// A holder component that the library puts into dialogs it does not create
-// itself, to remember which client attached them to an engine (the master).
-class TIntegratedWordmillHandler : public TComponent
-{
-    Q_OBJECT
-public:
-    explicit TIntegratedWordmillHandler(QObject *owner = nullptr);
-    ~TIntegratedWordmillHandler() override;
-
-    // Nothing for an empty master; otherwise Master becomes the only entry.
-    void SetIntegrator(QObject *Master);
-    // The master, or nullptr.
-    QObject *GetIntegrator() const;
-
-private:
-    std::unique_ptr<QList<QPointer<QObject>>> Integrator;
 };
 
 } // namespace wordmill

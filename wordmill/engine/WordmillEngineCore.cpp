@@ -95,20 +95,14 @@ QString TWordmillCore::LanguageCacheFolder() const
 
 bool TWordmillCore::ReadLanguageSource(const QString &Source, TFileBytes &Bytes)
 {
-    if (QFileInfo(Source).isFile()) {
-        if (!Bytes.Open(Source)) {
-            qCWarning(lcWordmillFile) << "cannot read" << Source << ':' << Bytes.ErrorString();
-            return false;
-        }
-        return true;
-    }
+    // Not logged: the load that gives up says why.
+    if (QFileInfo(Source).isFile())
+        return Bytes.Open(Source);
     if (!fLangResources.contains(Source))
         return false;
     std::unique_ptr<QIODevice> resource = OpenResourceLanguage(Source);
-    if (!resource) {
-        qCWarning(lcWordmillFile) << "no embedded language" << Source;
+    if (!resource)
         return false;
-    }
     Bytes.SetBytes(resource->readAll());
     return true;
 }

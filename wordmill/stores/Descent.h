@@ -18,6 +18,12 @@ inline constexpr quint16 ChangeableTranslatable = 1;
 inline constexpr quint16 ChangeableOld = 2;
 inline constexpr quint16 ChangeableOwnTranslation = 4;
 
+// Where a translation comes from without the global mark: 0 to 255.
+inline constexpr quint16 DescentLevel(quint16 descent)
+{
+    return descent & 0xFF;
+}
+
 inline constexpr bool IsGlobalDescent(quint16 descent)
 {
     return (descent & DescentGlobal) != 0;

@@ -1,15 +1,8 @@
 #include "NamedItemsList.h"
 
+#include <wordmill/stores/Descent.h>
+
 namespace wordmill {
-
-namespace {
-
-constexpr quint16 LowByte(quint16 descent)
-{
-    return descent & 0xFF;
-}
-
-} // namespace
 
 QString TNamedItemsList::Translation(int itemNr) const
 {
@@ -49,7 +42,7 @@ void TNamedItemsList::AddLine(const QString &designed, const QString &translated
     if (Count() >= MaxTexts) {
         // Full: present texts may still take a closer translation.
         TLangTranslation *present = ObjectOf(designed);
-        if (present && LowByte(present->Descent) >= LowByte(descent))
+        if (present && DescentLevel(present->Descent) >= DescentLevel(descent))
             *present = TLangTranslation{translated, descent};
         return;
     }
@@ -60,7 +53,7 @@ void TNamedItemsList::AddLine(const QString &designed, const QString &translated
             return TLangTranslation{translated, descent};
         },
         &inserted, nullptr, &designed);
-    if (!inserted && LowByte(item.Descent) >= LowByte(descent))
+    if (!inserted && DescentLevel(item.Descent) >= DescentLevel(descent))
         item = TLangTranslation{translated, descent};
 }
 

@@ -13,6 +13,9 @@ namespace {
 
 const QString CurrentHeader = u"1;"_s;
 
+// A stored list is its header, then one record of four values per text.
+enum TRecordField : int { rfName, rfKey, rfDesign, rfUnit, RecordFields };
+
 // The older stored lists keep every character as "~" and its decimal code,
 // with an optional space after the digits. Only the low eight bits of a
 // code count; a code above 65535 stays as written.
@@ -261,11 +264,11 @@ void TResourcesList::ReadList(const QVariantList &Values)
         const qsizetype semicolon = header.indexOf(u';');
         LibraryLangCode = semicolon >= 0 ? header.mid(semicolon + 1, 2) : QString();
         const qsizetype count = Values.size();
-        for (qsizetype i = 1; i + 3 < count; i += 4) {
-            const QString name = stringValue(Values.at(i));
-            QString key = stringValue(Values.at(i + 1));
-            QString design = stringValue(Values.at(i + 2));
-            const quint32 unitNr = integerValue(Values.at(i + 3));
+        for (qsizetype i = 1; i + RecordFields <= count; i += RecordFields) {
+            const QString name = stringValue(Values.at(i + rfName));
+            QString key = stringValue(Values.at(i + rfKey));
+            QString design = stringValue(Values.at(i + rfDesign));
+            const quint32 unitNr = integerValue(Values.at(i + rfUnit));
             if (ansi) {
                 key = decodeAnsiEscapes(key);
                 design = decodeAnsiEscapes(design);
@@ -293,7 +296,7 @@ void TResourcesList::ReadList(const QVariantList &Values)
 QVariantList TResourcesList::WriteList() const
 {
     QVariantList values;
-    values.reserve(1 + 4 * Count());
+    values.reserve(1 + RecordFields * Count());
     values.append(CurrentHeader + LibraryLangCode);
     fItems.ForEach([&values](const QString &key, const TResourceInfo *info) {
         values << info->Name << key << info->DesignForm << qint64(info->UnitNr);

@@ -13,7 +13,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileDialog>
@@ -43,6 +42,7 @@
 #include <QTreeWidget>
 
 #include <array>
+#include <bitset>
 #include <span>
 
 using namespace Qt::StringLiterals;
@@ -112,18 +112,6 @@ QAction *BoundAction(QObject *Component)
     return nullptr;
 }
 
-// The tool tip an action shows without one of its own: its text without
-// accelerator markers and a trailing ellipsis.
-QString DerivedToolTip(const QAction *action)
-{
-    QString text = StripAccelerators(action->text());
-    if (text.endsWith(u"..."_s))
-        text.chop(3);
-    else if (text.endsWith(u'\u2026'))
-        text.chop(1);
-    return text.trimmed();
-}
-
 // The classes of a table a widget class inherits, one bit per class. A pass
 // asks about the same few classes over and over: each is worked out once and
 // kept in the table's own cache.
@@ -170,11 +158,6 @@ int TagOf(const QObject *component)
     if (component->dynamicPropertyNames().isEmpty())
         return 0;
     return component->property(TagProperty).toInt();
-}
-
-QString HelpKeywordOf(const QObject *object)
-{
-    return object ? object->property(HelpKeywordProperty).toString() : QString();
 }
 
 QStringList MemoLines(QObject *Component)
@@ -335,116 +318,20 @@ bool TWordmillClient::ApplyTagRule(const QObject *Component)
 
 // ---- passes
 
-// ---- the widget text tables
-
-struct TWordmillClient::TTextAdapter
+void TWordmillClient::ProcessTexts(std::span<const TTextAdapter> Adapters, QObject *Component,
+                                   bool Collect, QAction *Action)
 {
-    TClientClass Class;
-    int Property; // a TStringProperties element
-    // Shows the text of the action it is bound to (a button, a label).
-    bool ShowsActionText;
-    QString (*Read)(QObject *Component);
-    void (*Write)(QObject *Component, const QString &Text);
-    // A further condition on the component; none: every instance of Class.
-    bool (*Fits)(const QObject *Component) = nullptr;
-};
-
-namespace {
-
-using C = TWordmillClient;
-
-template <typename W> W *as(QObject *Component)
-{
-    return static_cast<W *>(Component);
-}
-
-// Texts of every component before its hints; per property the first row
-// whose class fits takes it.
-const TWordmillClient::TTextAdapter LeadingTexts[] = {
-    {C::ccAction, pnCaption, false, [](QObject *c) { return as<QAction>(c)->text(); },
-     [](QObject *c, const QString &t) { as<QAction>(c)->setText(t); }},
-    {C::ccMenu, pnCaption, false, [](QObject *c) { return as<QMenu>(c)->title(); },
-     [](QObject *c, const QString &t) { as<QMenu>(c)->setTitle(t); }},
-    {C::ccLabel, pnCaption, true, [](QObject *c) { return as<QLabel>(c)->text(); },
-     [](QObject *c, const QString &t) { as<QLabel>(c)->setText(t); }},
-    {C::ccButton, pnCaption, true, [](QObject *c) { return as<QAbstractButton>(c)->text(); },
-     [](QObject *c, const QString &t) { as<QAbstractButton>(c)->setText(t); }},
-    {C::ccGroupBox, pnCaption, true, [](QObject *c) { return as<QGroupBox>(c)->title(); },
-     [](QObject *c, const QString &t) { as<QGroupBox>(c)->setTitle(t); }},
-    {C::ccTitledPane, pnCaption, true, [](QObject *c) { return as<QWidget>(c)->windowTitle(); },
-     [](QObject *c, const QString &t) { as<QWidget>(c)->setWindowTitle(t); }},
-    {C::ccForm, pnCaption, true, [](QObject *c) { return as<QWidget>(c)->windowTitle(); },
-     [](QObject *c, const QString &t) { as<QWidget>(c)->setWindowTitle(t); }},
-    {C::ccEdit, pnText, false, [](QObject *c) { return as<QLineEdit>(c)->text(); },
-     [](QObject *c, const QString &t) { as<QLineEdit>(c)->setText(t); },
-     [](const QObject *c) { return qobject_cast<const QLineEdit *>(c) != nullptr; }},
-    {C::ccComboBox, pnText, false, [](QObject *c) { return as<QComboBox>(c)->currentText(); },
-     [](QObject *c, const QString &t) { as<QComboBox>(c)->setEditText(t); },
-     [](const QObject *c) {
-         const auto *combo = qobject_cast<const QComboBox *>(c);
-         return combo && combo->isEditable();
-     }},
-    {C::ccValuedLabel, pnValueName, false,
-     [](QObject *c) { return as<TValuedLabel>(c)->ValueName(); },
-     [](QObject *c, const QString &t) { as<TValuedLabel>(c)->SetValueName(t); }},
-    {C::ccStatusBar, pnSimpleText, false,
-     [](QObject *c) { return as<QStatusBar>(c)->currentMessage(); },
-     [](QObject *c, const QString &t) { as<QStatusBar>(c)->showMessage(t); }},
-};
-
-// Texts after the hints.
-const TWordmillClient::TTextAdapter DialogTexts[] = {
-    {C::ccFileDialog, pnTitle, false, [](QObject *c) { return as<QWidget>(c)->windowTitle(); },
-     [](QObject *c, const QString &t) { as<QWidget>(c)->setWindowTitle(t); }},
-};
-
-const TWordmillClient::TTextAdapter TrayTexts[] = {
-    {C::ccTrayIcon, pnHint, false, [](QObject *c) { return as<QSystemTrayIcon>(c)->toolTip(); },
-     [](QObject *c, const QString &t) { as<QSystemTrayIcon>(c)->setToolTip(t); }},
-};
-
-// A message box's own texts (its added buttons are items of pnButtons).
-const TWordmillClient::TTextAdapter MessageBoxTexts[] = {
-    {C::ccMessageBox, pnCaption, false,
-     [](QObject *c) { return as<QMessageBox>(c)->windowTitle(); },
-     [](QObject *c, const QString &t) { as<QMessageBox>(c)->setWindowTitle(t); }},
-    {C::ccMessageBox, pnExpandedText, false,
-     [](QObject *c) { return as<QMessageBox>(c)->detailedText(); },
-     [](QObject *c, const QString &t) { as<QMessageBox>(c)->setDetailedText(t); }},
-    {C::ccMessageBox, pnText, false,
-     [](QObject *c) { return as<QMessageBox>(c)->informativeText(); },
-     [](QObject *c, const QString &t) { as<QMessageBox>(c)->setInformativeText(t); }},
-    {C::ccMessageBox, pnTitle, false, [](QObject *c) { return as<QMessageBox>(c)->text(); },
-     [](QObject *c, const QString &t) { as<QMessageBox>(c)->setText(t); }},
-    {C::ccMessageBox, pnVerificationText, false,
-     [](QObject *c) {
-         const QCheckBox *check = as<QMessageBox>(c)->checkBox();
-         return check ? check->text() : QString();
-     },
-     [](QObject *c, const QString &t) {
-         if (QCheckBox *check = as<QMessageBox>(c)->checkBox())
-             check->setText(t);
-     },
-     [](const QObject *c) { return static_cast<const QMessageBox *>(c)->checkBox() != nullptr; }},
-};
-
-} // namespace
-
-void TWordmillClient::ProcessTexts(const TTextAdapter *Rows, qsizetype Count, bool FirstMatch,
-                                   QObject *Component, bool Collect, const QString &ActionText)
-{
-    quint32 done = 0; // properties a row took (FirstMatch)
-    for (qsizetype i = 0; i < Count; ++i) {
-        const TTextAdapter &row = Rows[i];
-        const quint32 bit = quint32(1) << row.Property;
-        if ((FirstMatch && (done & bit)) || !TranslatesStringProp(row.Property) ||
+    std::bitset<PropertyNumberLimit> done; // properties a row took
+    for (const TTextAdapter &row : Adapters) {
+        if (done.test(size_t(row.Property)) || !TranslatesProperty(row.Property) ||
             !IsHandledClass(Component, row.Class) || (row.Fits && !row.Fits(Component)))
             continue;
-        done |= bit;
-        Text(
-            Component, row.Property, row.ShowsActionText ? ActionText : QString(), Collect,
-            [read = row.Read, Component] { return read(Component); },
-            [write = row.Write, Component](const QString &t) { write(Component, t); });
+        done.set(size_t(row.Property));
+        if (row.Access.Count)
+            ProcessItems(Component, row, Collect);
+        else
+            ProcessText(Component, row,
+                        row.ActionText && Action ? row.ActionText(Action) : QString(), Collect);
     }
 }
 
@@ -467,24 +354,57 @@ void TWordmillClient::ProcessAll(bool Collect)
         ProcessComponent(component, Collect);
 }
 
-template <typename Getter, typename Setter>
-void TWordmillClient::Text(QObject *Component, int PropertyID, const QString &ActionText,
-                           bool Collect, Getter Read, Setter Assign)
+void TWordmillClient::ProcessText(QObject *Component, const TTextAdapter &Adapter,
+                                  const QString &ActionText, bool Collect)
 {
     if (Collect) {
-        TransText(Component, PropertyID, ActionText, true, Read());
+        TransText(Component, Adapter.Property, ActionText, true,
+                  Adapter.Access.Read(Component, -1));
         return;
     }
     TBindingTable::TBinding binding;
     // A tool tip no one collected has no line to look up: nearly every
     // widget would otherwise cost a search that misses.
-    if (!BindLine(binding, Component, PropertyID, QString()) && PropertyID == pnHint)
+    if (!BindLine(binding, Component, Adapter.Property, QString()) && Adapter.Property == pnHint)
         return;
-    binding.Read = std::move(Read);
-    binding.Write = std::move(Assign);
-    ApplyBinding(binding, Component->objectName());
+    binding.Access = &Adapter.Access;
+    ApplyBinding(binding, Component, Component->objectName());
     if (TBindingTable::TEntry *entry = RecordingEntry())
         entry->Bindings.push_back(std::move(binding));
+}
+
+void TWordmillClient::ProcessItems(QObject *Component, const TTextAdapter &Adapter, bool Collect)
+{
+    const TTextAccess &access = Adapter.Access;
+    const int n = access.Count(Component);
+    if (Collect) {
+        QStringList texts;
+        texts.reserve(n);
+        for (int i = 0; i < n; ++i)
+            texts.append(access.Read(Component, i));
+        TransStrings(Component, Adapter.Property, true, texts);
+        return;
+    }
+    TBindingTable::TEntry *entry = RecordingEntry();
+    if (entry) {
+        if (entry->Shape) {
+            entry->Generic = true; // one item count per entry
+            entry = nullptr;
+        } else {
+            entry->Shape = &access;
+            entry->BuiltShape = n;
+        }
+    }
+    const QString name = Component->objectName();
+    for (int i = 0; i < n; ++i) {
+        TBindingTable::TBinding binding;
+        BindLine(binding, Component, Adapter.Property, IndexText(i));
+        binding.Access = &access;
+        binding.Item = i;
+        ApplyBinding(binding, Component, name);
+        if (entry)
+            entry->Bindings.push_back(std::move(binding));
+    }
 }
 
 void TWordmillClient::MarkGeneric()
@@ -506,18 +426,13 @@ void TWordmillClient::ProcessComponent(QObject *Component, bool Collect)
         if (IsHandledClass(Component, ccAction))
             MarkGeneric();
         TWordmillCPC::ProcessComponent(Component, Collect);
-        QAction *action = BoundAction(Component);
-        const QString actionText = action ? action->text() : QString();
 
-        ProcessTexts(LeadingTexts, true, Component, Collect, actionText);
-        ProcessHints(Component, Collect, action);
-        ProcessTexts(DialogTexts, false, Component, Collect);
-        ProcessLists(Component, Collect);
+        ProcessTexts(TextAdapters(), Component, Collect, BoundAction(Component));
+        ProcessMemo(Component, Collect);
         ProcessStructured(Component, Collect);
         ProcessFilter(Component, Collect);
         if (TranslatesOtherProp(cnTActionManager) && IsHandledClass(Component, ccActionBar))
             ProcessActionBar(static_cast<QWidget *>(Component), Collect);
-        ProcessTexts(TrayTexts, false, Component, Collect);
         ProcessMessageBox(Component, Collect);
     } catch (const std::exception &error) {
         // The library and Qt throw only std::exception and its kin (a text
@@ -529,120 +444,14 @@ void TWordmillClient::ProcessComponent(QObject *Component, bool Collect)
     }
 }
 
-void TWordmillClient::ProcessHints(QObject *Component, bool Collect, QAction *Action)
+void TWordmillClient::ProcessMemo(QObject *Component, bool Collect)
 {
-    if (TranslatesStringProp(pnHint)) {
-        if (IsHandledClass(Component, ccControl)) {
-            auto *widget = static_cast<QWidget *>(Component);
-            Text(
-                widget, pnHint, Action ? Action->toolTip() : QString(), Collect,
-                [widget] { return widget->toolTip(); },
-                [widget](const QString &t) { widget->setToolTip(t); });
-        } else if (IsHandledClass(Component, ccAction)) {
-            // Without a tool tip of its own an action shows its text, which
-            // is translated as its caption.
-            auto *action = static_cast<QAction *>(Component);
-            if (action->toolTip() != DerivedToolTip(action))
-                Text(
-                    action, pnHint, QString(), Collect, [action] { return action->toolTip(); },
-                    [action](const QString &t) { action->setToolTip(t); });
-        }
-    }
-    if (TranslatesStringProp(pnTextHint) && IsHandledClass(Component, ccEdit)) {
-        auto *edit = static_cast<QLineEdit *>(Component);
-        Text(
-            edit, pnTextHint, QString(), Collect, [edit] { return edit->placeholderText(); },
-            [edit](const QString &t) { edit->setPlaceholderText(t); });
-    }
-    if (TranslatesStringProp(pnHelpKeyword) && IsHandledClass(Component, ccControl)) {
-        const QVariant keyword = Component->property(HelpKeywordProperty);
-        if (keyword.isValid())
-            Text(
-                Component, pnHelpKeyword, HelpKeywordOf(Action), Collect,
-                [Component] { return HelpKeywordOf(Component); },
-                [Component](const QString &t) { Component->setProperty(HelpKeywordProperty, t); });
-    }
-}
-
-void TWordmillClient::ProcessLists(QObject *Component, bool Collect)
-{
-    if (TranslatesStringsProp(pnLines) && IsHandledClass(Component, ccMemo)) {
-        MarkGeneric(); // the number of lines follows the text
-        QStringList lines = MemoLines(Component);
-        if (TransStrings(Component, PropertyNumber(pnLines), Collect, lines))
-            SetMemoLines(Component, lines);
-    }
-    // The item texts of a list: item i at address i. The apply pass writes
-    // the non-empty translations that differ, and the binding table keeps
-    // the number of items it was built for.
-    const auto translateItems = [this, Collect](QObject *list, int id, auto count, auto text,
-                                                auto setText) {
-        const int n = count();
-        if (Collect) {
-            QStringList texts;
-            texts.reserve(n);
-            for (int i = 0; i < n; ++i)
-                texts.append(text(i));
-            TransStrings(list, id, true, texts);
-            return;
-        }
-        TBindingTable::TEntry *entry = RecordingEntry();
-        if (entry) {
-            if (entry->Shape) {
-                entry->Generic = true; // one item count per entry
-                entry = nullptr;
-            } else {
-                entry->Shape = [count] { return qsizetype(count()); };
-                entry->BuiltShape = n;
-            }
-        }
-        const QString name = list->objectName();
-        for (int i = 0; i < n; ++i) {
-            TBindingTable::TBinding binding;
-            BindLine(binding, list, id, IndexText(i));
-            binding.Read = [text, i] { return text(i); };
-            binding.Write = [setText, i](const QString &t) { setText(i, t); };
-            binding.Rule = TBindingTable::wrListItem;
-            ApplyBinding(binding, name);
-            if (entry)
-                entry->Bindings.push_back(std::move(binding));
-        }
-    };
-    if (TranslatesStringsProp(pnItems)) {
-        const int id = PropertyNumber(pnItems);
-        if (IsHandledClass(Component, ccListBox)) {
-            auto *list = static_cast<QListWidget *>(Component);
-            translateItems(
-                list, id, [list] { return list->count(); },
-                [list](int i) { return list->item(i)->text(); },
-                [list](int i, const QString &t) { list->item(i)->setText(t); });
-        } else if (IsHandledClass(Component, ccComboBox)) {
-            auto *combo = static_cast<QComboBox *>(Component);
-            translateItems(
-                combo, id, [combo] { return combo->count(); },
-                [combo](int i) { return combo->itemText(i); },
-                [combo](int i, const QString &t) { combo->setItemText(i, t); });
-        }
-    }
-    if (TranslatesStringsProp(pnTabs)) {
-        const int id = PropertyNumber(pnTabs);
-        if (auto *tabs = qobject_cast<QTabWidget *>(Component))
-            translateItems(
-                tabs, id, [tabs] { return tabs->count(); },
-                [tabs](int i) { return tabs->tabText(i); },
-                [tabs](int i, const QString &t) { tabs->setTabText(i, t); });
-        else if (auto *bar = qobject_cast<QTabBar *>(Component))
-            translateItems(
-                bar, id, [bar] { return bar->count(); }, [bar](int i) { return bar->tabText(i); },
-                [bar](int i, const QString &t) { bar->setTabText(i, t); });
-    }
-    if (TranslatesStringsProp(pnPages) && IsHandledClass(Component, ccPages)) {
-        auto *box = static_cast<QToolBox *>(Component);
-        translateItems(
-            box, PropertyNumber(pnPages), [box] { return box->count(); },
-            [box](int i) { return box->itemText(i); },
-            [box](int i, const QString &t) { box->setItemText(i, t); });
-    }
+    if (!TranslatesStringsProp(pnLines) || !IsHandledClass(Component, ccMemo))
+        return;
+    MarkGeneric(); // the number of lines follows the text
+    QStringList lines = MemoLines(Component);
+    if (TransStrings(Component, PropertyNumber(pnLines), Collect, lines))
+        SetMemoLines(Component, lines);
 }
 
 namespace {
@@ -665,57 +474,66 @@ void TWordmillClient::ProcessStructured(QObject *Component, bool Collect)
     if (!tree && !table)
         return;
     MarkGeneric(); // items come and go at every level
-    if (tree && TranslatesStructuredProp(pnTreeItems)) {
-        auto *view = static_cast<QTreeWidget *>(Component);
-        const int id = PropertyNumber(pnTreeItems);
-        auto visit = [&](QTreeWidgetItem *item, const QString &addr) {
-            const QString text = item->text(0);
-            const QString result = TransAddressed(view, id, addr, Collect, text);
-            if (!Collect && result != text)
-                item->setText(0, result);
-        };
-        for (int k = 0; k < view->topLevelItemCount(); ++k)
-            ForEachTreeItem(view->topLevelItem(k), IndexText(k), visit);
+    if (tree && TranslatesStructuredProp(pnTreeItems))
+        ProcessTreeItems(static_cast<QTreeWidget *>(Component), Collect);
+    if (TranslatesStructuredProp(pnListColumns))
+        ProcessColumns(Component, tree, Collect);
+    if (table && TranslatesStructuredProp(pnListItems))
+        ProcessTableItems(static_cast<QTableWidget *>(Component), Collect);
+}
+
+void TWordmillClient::ProcessTreeItems(QTreeWidget *View, bool Collect)
+{
+    const int id = PropertyNumber(pnTreeItems);
+    auto visit = [&](QTreeWidgetItem *item, const QString &addr) {
+        const QString text = item->text(0);
+        const QString result = TransAddressed(View, id, addr, Collect, text);
+        if (!Collect && result != text)
+            item->setText(0, result);
+    };
+    for (int k = 0; k < View->topLevelItemCount(); ++k)
+        ForEachTreeItem(View->topLevelItem(k), IndexText(k), visit);
+}
+
+void TWordmillClient::ProcessColumns(QObject *View, bool Tree, bool Collect)
+{
+    const int id = PropertyNumber(pnListColumns);
+    auto column = [&](int i, const QString &text, auto assign) {
+        const QString result =
+            TransAddressed(View, id, AppendPropertyID(IndexText(i), pnCaption), Collect, text);
+        if (!Collect && result != text)
+            assign(result);
+    };
+    if (Tree) {
+        auto *tree = static_cast<QTreeWidget *>(View);
+        if (QTreeWidgetItem *header = tree->headerItem())
+            for (int i = 0; i < tree->columnCount(); ++i)
+                column(i, header->text(i),
+                       [header, i](const QString &t) { header->setText(i, t); });
+        return;
     }
-    if (TranslatesStructuredProp(pnListColumns)) {
-        const int id = PropertyNumber(pnListColumns);
-        auto column = [&](QObject *view, int i, const QString &text, auto assign) {
-            const QString result =
-                TransAddressed(view, id, AppendPropertyID(IndexText(i), pnCaption), Collect, text);
+    auto *table = static_cast<QTableWidget *>(View);
+    for (int i = 0; i < table->columnCount(); ++i)
+        if (QTableWidgetItem *header = table->horizontalHeaderItem(i))
+            column(i, header->text(), [header](const QString &t) { header->setText(t); });
+}
+
+void TWordmillClient::ProcessTableItems(QTableWidget *View, bool Collect)
+{
+    // A table in the role of a report list: column 0 is the item's caption
+    // (i.0), the other columns its sub-items (i,j).
+    const int id = PropertyNumber(pnListItems);
+    for (int row = 0; row < View->rowCount(); ++row) {
+        for (int col = 0; col < View->columnCount(); ++col) {
+            QTableWidgetItem *item = View->item(row, col);
+            if (!item)
+                continue;
+            const QString addr = col == 0 ? AppendPropertyID(IndexText(row), pnCaption)
+                                          : AppendIndex(IndexText(row), col - 1);
+            const QString text = item->text();
+            const QString result = TransAddressed(View, id, addr, Collect, text);
             if (!Collect && result != text)
-                assign(result);
-        };
-        if (tree) {
-            auto *view = static_cast<QTreeWidget *>(Component);
-            if (QTreeWidgetItem *header = view->headerItem())
-                for (int i = 0; i < view->columnCount(); ++i)
-                    column(view, i, header->text(i),
-                           [header, i](const QString &t) { header->setText(i, t); });
-        } else {
-            auto *view = static_cast<QTableWidget *>(Component);
-            for (int i = 0; i < view->columnCount(); ++i)
-                if (QTableWidgetItem *header = view->horizontalHeaderItem(i))
-                    column(view, i, header->text(),
-                           [header](const QString &t) { header->setText(t); });
-        }
-    }
-    if (table && TranslatesStructuredProp(pnListItems)) {
-        // A table in the role of a report list: column 0 is the item's
-        // caption (i.0), the other columns its sub-items (i,j).
-        auto *view = static_cast<QTableWidget *>(Component);
-        const int id = PropertyNumber(pnListItems);
-        for (int row = 0; row < view->rowCount(); ++row) {
-            for (int col = 0; col < view->columnCount(); ++col) {
-                QTableWidgetItem *item = view->item(row, col);
-                if (!item)
-                    continue;
-                const QString addr = col == 0 ? AppendPropertyID(IndexText(row), pnCaption)
-                                              : AppendIndex(IndexText(row), col - 1);
-                const QString text = item->text();
-                const QString result = TransAddressed(view, id, addr, Collect, text);
-                if (!Collect && result != text)
-                    item->setText(result);
-            }
+                item->setText(result);
         }
     }
 }
@@ -809,7 +627,7 @@ void TWordmillClient::ProcessMessageBox(QObject *Component, bool Collect)
                 button->setText(result);
         }
     }
-    ProcessTexts(MessageBoxTexts, false, Component, Collect);
+    ProcessTexts(MessageBoxTextAdapters(), Component, Collect, nullptr);
 }
 
 } // namespace wordmill

@@ -2,8 +2,12 @@
 
 #include <wordmill/engine/WordmillCPC.h>
 
+#include <span>
+
 class QAction;
 class QMenu;
+class QTableWidget;
+class QTreeWidget;
 class QWidget;
 
 namespace wordmill {
@@ -95,10 +99,6 @@ public:
     bool AcceptsText(int PropertyID, const QString &Value,
                      const QString &ActionText) const override;
     void ProcessComponent(QObject *Component, bool Collect) override;
-
-    // One row of the widget text tables (WordmillClient.cpp): a class, a
-    // property number, and how the text is read and written.
-    struct TTextAdapter;
     void ProcessAll(bool Collect) override;
 
     // Component is one of the classes K stands for, and not a subclass that
@@ -107,32 +107,51 @@ public:
     virtual bool IsHandledClass(const QObject *Component, TClientClass K) const;
 
 private:
+    // One row of the client's table of widget text adapters
+    // (WordmillClientAdapters.cpp): a class, the property number its texts
+    // are stored under, and how they are read and written.
+    struct TTextAdapter
+    {
+        TClientClass Class;
+        int Property;
+        TTextAccess Access;
+        // The text the component shows from its bound action for this
+        // property (a tool button's default action); a text equal to it is
+        // the action's, not the component's. None: compared with nothing.
+        QString (*ActionText)(const QAction *Action) = nullptr;
+        // A further condition on the component; none: every instance of Class.
+        bool (*Fits)(const QObject *Component) = nullptr;
+    };
+    // The rows of a component's pass in order (per property the first row
+    // that fits takes it), and the rows of a message box's own texts, which
+    // follow its buttons.
+    static std::span<const TTextAdapter> TextAdapters();
+    static std::span<const TTextAdapter> MessageBoxTextAdapters();
+
     // Sets the working sets for one component; false when it is skipped.
     bool ApplyTagRule(const QObject *Component);
-    // One text property: Collect records what Read gives; the apply pass
-    // assigns the current language's text where it differs, and records the
+    // The rows of Adapters that fit Component, each property taken by the
+    // first row that fits it.
+    void ProcessTexts(std::span<const TTextAdapter> Adapters, QObject *Component, bool Collect,
+                      QAction *Action);
+    // One text: Collect records what the adapter reads; the apply pass
+    // writes the current language's text where it differs, and records the
     // binding while the table is being built.
-    template <typename Getter, typename Setter>
-    void Text(QObject *Component, int PropertyID, const QString &ActionText, bool Collect,
-              Getter Read, Setter Assign);
+    void ProcessText(QObject *Component, const TTextAdapter &Adapter, const QString &ActionText,
+                     bool Collect);
+    // The items of a list: item i at address i. The apply pass writes the
+    // non-empty translations that differ, and the binding table keeps the
+    // number of items it was built for.
+    void ProcessItems(QObject *Component, const TTextAdapter &Adapter, bool Collect);
     // The component being recorded has texts the binding table cannot hold.
     void MarkGeneric();
 
-    // Runs the rows of a table that fit Component; with FirstMatch only the
-    // first row of each property that fits (a class row before the rows of
-    // the classes it derives from).
-    void ProcessTexts(const TTextAdapter *Rows, qsizetype Count, bool FirstMatch,
-                      QObject *Component, bool Collect, const QString &ActionText);
-    template <qsizetype N>
-    void ProcessTexts(const TTextAdapter (&Rows)[N], bool FirstMatch, QObject *Component,
-                      bool Collect, const QString &ActionText = QString())
-    {
-        ProcessTexts(Rows, N, FirstMatch, Component, Collect, ActionText);
-    }
-
-    void ProcessHints(QObject *Component, bool Collect, QAction *Action);
-    void ProcessLists(QObject *Component, bool Collect);
+    void ProcessMemo(QObject *Component, bool Collect);
+    // Trees and tables: their items, column headers and cells.
     void ProcessStructured(QObject *Component, bool Collect);
+    void ProcessTreeItems(QTreeWidget *View, bool Collect);
+    void ProcessColumns(QObject *View, bool Tree, bool Collect);
+    void ProcessTableItems(QTableWidget *View, bool Collect);
     void ProcessFilter(QObject *Component, bool Collect);
     void ProcessActionBar(QWidget *Bar, bool Collect);
     void ProcessBarItem(QWidget *Bar, QAction *Item, bool Collect, QList<QMenu *> &Visited);

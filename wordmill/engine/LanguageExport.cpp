@@ -1,0 +1,109 @@
+#include "LanguageExport.h"
+
+#include <wordmill/engine/LangCoreData.h>
+#include <wordmill/engine/Lexicon.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/StringTranslation.h>
+#include <wordmill/engine/WordmillComponent.h>
+#include <wordmill/engine/WordmillEngineCore.h>
+#include <wordmill/text/OneLineForm.h>
+
+namespace wordmill {
+
+namespace {
+
+QString escaped(QString text)
+{
+    EncodeControlChars(text);
+    return text;
+}
+
+QString decoded(QString text)
+{
+    DecodeControlChars(text);
+    return text;
+}
+
+// Collects the pairs of one export.
+class PairCollector
+{
+public:
+    explicit PairCollector(bool untranslated) : m_untranslated(untranslated) {}
+
+    // The current text of a place against its design text (both decoded).
+    void Offer(const QString &design, const QString &current)
+    {
+        if (current != design)
+            m_pairs.insert(escaped(design), escaped(current));
+        else if (m_untranslated && !m_pairs.contains(escaped(design)))
+            m_pairs.insert(escaped(design), QString()); // to be translated
+    }
+    // A pair already in one-line form.
+    void Set(const QString &design, const QString &translation)
+    {
+        m_pairs.insert(design, translation);
+    }
+    TExchangePairs Take() { return std::move(m_pairs); }
+
+private:
+    bool m_untranslated;
+    TExchangePairs m_pairs;
+};
+
+} // namespace
+
+TLanguageExport::TLanguageExport(TLangCoreData &Data, const TWordmillCore &Engine,
+                                 const QString &LangName, const QString &Code)
+    : fData(Data), fEngine(Engine), fLangName(LangName), fCode(Code)
+{
+}
+
+bool TLanguageExport::HasLanguageList() const
+{
+    return !fData.LanguageEntries().isEmpty();
+}
+
+TLangFormLexicon *TLanguageExport::ExportedFormLexicon() const
+{
+    TLangFormLexicon *formLexicon = fData.LangFormLexicon;
+    if (!fEngine.TranslateWordmill() || !formLexicon ||
+        formLexicon->InternalLanguages(fLangName, fCode, false))
+        return nullptr;
+    return formLexicon;
+}
+
+TExchangePairs TLanguageExport::ExchangePairs(const TPairOptions &Options) const
+{
+    PairCollector pairs(Options.Untranslated);
+    if (Options.GlobalStrings) {
+        const TSmartLexiconData &smart = fData.SmartLexicon;
+        for (int n = 0; n <= smart.MaxItemNr(); ++n)
+            if (smart.IsIncluded(n))
+                pairs.Set(smart.GetLocStr(n), smart.ReadItem(n));
+    }
+    for (QObject *component : fData.SpanClients.Components()) {
+        auto *client = qobject_cast<TWordmillComponent *>(component);
+        if (!client)
+            continue;
+        if (TComponentStructure *design = client->DesignStructure()) {
+            for (int i = 0; i < design->Count(); ++i) {
+                const TFullStructLine line = design->GetFull(i);
+                if (Options.OnlyTranslatable && !(line.Changeable & ChangeableTranslatable))
+                    continue;
+                pairs.Offer(decoded(line.Translation),
+                            FindTranslation(client, line.CompName, line.OwnerName, line.ItemAddr,
+                                            line.PropertyID));
+            }
+            continue;
+        }
+        auto *list = qobject_cast<TWordmillList *>(component);
+        if (!list || list == fData.LangFormLexicon)
+            continue;
+        for (int n = 0; n <= list->MaxIndex(); ++n)
+            if (list->IsDefined(n))
+                pairs.Offer(decoded(list->GetLocStr(n)), list->GetItem(n));
+    }
+    return pairs.Take();
+}
+
+} // namespace wordmill
