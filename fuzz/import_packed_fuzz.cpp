@@ -4,7 +4,7 @@
 
 #include "ImportFuzzWorld.h"
 
-#include <wordmill/format/PackedImport.h>
+#include <wordmill/format/PackedImport_p.h>
 
 using namespace Qt::StringLiterals;
 

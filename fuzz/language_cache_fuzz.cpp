@@ -2,7 +2,7 @@
 // hash of its own body, which random bytes never match: the input is taken
 // once as it is and once with its size and hash made to fit, so that the
 // reader of the stores behind the check is fuzzed as well.
-#include <wordmill/format/LanguageCache.h>
+#include <wordmill/format/LanguageCache_p.h>
 #include <wordmill/stores/ComponentStructure.h>
 #include <wordmill/stores/LexiconData.h>
 #include <wordmill/stores/SmartLexiconData.h>

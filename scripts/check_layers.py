@@ -62,8 +62,12 @@ def included_file(library, source, kind, name):
 
 
 def unit_of(path):
-    """A header and its .cpp files form one unit: the folder and the stem."""
-    return (path.parent, path.stem)
+    """A header and its .cpp files form one unit: the folder and the stem
+    (a private header X_p.h belongs to X.cpp)."""
+    stem = path.stem
+    if path.suffix == ".h" and stem.endswith("_p"):
+        stem = stem[:-2]
+    return (path.parent, stem)
 
 
 def circles(edges):

@@ -3,7 +3,7 @@
 #include "TestPrinters.h"
 #include <wordmill/WordmillSys.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
-#include <wordmill/engine/StringTranslation.h>
+#include <wordmill/engine/StringTranslation_p.h>
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "TestPrinters.h"
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillSys.h>
-#include <wordmill/engine/ExchangeFormat.h>
+#include <wordmill/engine/ExchangeFormat_p.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
-#include <wordmill/engine/StringTranslation.h>
-#include <wordmill/format/PackedImport.h>
+#include <wordmill/engine/StringTranslation_p.h>
+#include <wordmill/format/PackedImport_p.h>
 
 #include <QBuffer>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "TestPrinters.h"
 
 #include <wordmill/WordmillSys.h>
-#include <wordmill/format/LanguageCache.h>
+#include <wordmill/format/LanguageCache_p.h>
 
 #include <QBuffer>
 

@@ -1,4 +1,4 @@
-#include <wordmill/text/FlagPictures.h>
+#include <wordmill/text/FlagPictures_p.h>
 #include <wordmill/text/PictureText.h>
 
 #include "TestPrinters.h"

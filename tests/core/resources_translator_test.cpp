@@ -3,7 +3,7 @@
 #include "TestPrinters.h"
 #include <wordmill/components/Form.h>
 #include <wordmill/components/FormReader.h>
-#include <wordmill/engine/ComponentClasses.h>
+#include <wordmill/engine/ComponentClasses_p.h>
 #include <wordmill/engine/ResourcesTranslator.h>
 #include <wordmill/format/LanguageFile.h>
 #include <wordmill/format/TsReader.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wordmill/engine/EditorSession.h>
+#include <wordmill/engine/EditorSession_p.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/text/OneLineForm.h>
 

@@ -2,7 +2,7 @@
 
 #include <wordmill/WordmillCore.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/format/FileBytes.h>
+#include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/LanguageFile.h>
 
 #include <QBuffer>

@@ -8,8 +8,8 @@
 #include <wordmill/WordmillComp.h>
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillVCLEditor.h>
-#include <wordmill/editor/EditorGrid.h>
-#include <wordmill/editor/StatusMarkerDelegate.h>
+#include <wordmill/editor/EditorGrid_p.h>
+#include <wordmill/editor/StatusMarkerDelegate_p.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/format/LanguageFile.h>
 

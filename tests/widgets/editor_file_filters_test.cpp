@@ -2,7 +2,7 @@
 
 #include "TestPrinters.h"
 
-#include <wordmill/editor/FileFilters.h>
+#include <wordmill/editor/FileFilters_p.h>
 
 #include <gtest/gtest.h>
 

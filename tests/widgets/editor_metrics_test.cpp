@@ -3,9 +3,9 @@
 
 #include "TestPrinters.h"
 
-#include <wordmill/controls/FlagImage.h>
-#include <wordmill/editor/SideImage.h>
-#include <wordmill/editor/SizingArrow.h>
+#include <wordmill/controls/FlagImage_p.h>
+#include <wordmill/editor/SideImage_p.h>
+#include <wordmill/editor/SizingArrow_p.h>
 
 #include <QImage>
 

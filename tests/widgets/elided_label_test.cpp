@@ -1,6 +1,6 @@
 // The editor's one-line label of source texts.
 
-#include <wordmill/editor/ElidedLabel.h>
+#include <wordmill/editor/ElidedLabel_p.h>
 
 #include "TestPrinters.h"
 

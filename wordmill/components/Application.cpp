@@ -10,9 +10,9 @@ TApplicationEvents &TApplicationEvents::Instance()
 
 void TApplicationEvents::NotifyActivated(QObject *sender)
 {
-    m_activated = true;
+    fActivated = true;
     // Copy first: a handler may replace itself while it runs.
-    const TNotifyEvent handler = m_onActivate;
+    const TNotifyEvent handler = fOnActivate;
     if (handler)
         handler(sender);
 }

@@ -11,16 +11,16 @@ class TApplicationEvents
 public:
     static TApplicationEvents &Instance();
 
-    const TNotifyEvent &OnActivate() const { return m_onActivate; }
-    void SetOnActivate(const TNotifyEvent &handler) { m_onActivate = handler; }
+    const TNotifyEvent &OnActivate() const { return fOnActivate; }
+    void SetOnActivate(const TNotifyEvent &handler) { fOnActivate = handler; }
 
     // Called whenever the application becomes active.
     void NotifyActivated(QObject *sender);
-    bool WasActivated() const { return m_activated; }
+    bool WasActivated() const { return fActivated; }
 
 private:
-    TNotifyEvent m_onActivate;
-    bool m_activated = false;
+    TNotifyEvent fOnActivate;
+    bool fActivated = false;
 };
 
 } // namespace wordmill

@@ -4,32 +4,32 @@
 
 namespace wordmill {
 
-FormLoading::FormLoading(QObject *form) : m_form(form)
+FormLoading::FormLoading(QObject *form) : fForm(form)
 {
-    SetComponentLoading(m_form, true);
+    SetComponentLoading(fForm, true);
 }
 
 FormLoading::~FormLoading()
 {
-    if (!m_finished)
-        SetComponentLoading(m_form, false);
+    if (!fFinished)
+        SetComponentLoading(fForm, false);
 }
 
 void FormLoading::Finish()
 {
-    if (m_finished)
+    if (fFinished)
         return;
-    m_finished = true;
-    QPointer<QObject> form = m_form;
+    fFinished = true;
+    QPointer<QObject> form = fForm;
     // A Loaded notification may delete other components of the form (or the
     // form itself): every component is guarded before the first one runs, so
     // a deleted one is skipped instead of touched.
-    const QList<QObject *> owned = OwnedComponents(m_form);
+    const QList<QObject *> owned = OwnedComponents(fForm);
     QList<QPointer<QObject>> guarded;
     guarded.reserve(owned.size());
     for (QObject *component : owned)
         guarded.append(component);
-    SetComponentLoading(m_form, false);
+    SetComponentLoading(fForm, false);
     for (const QPointer<QObject> &component : std::as_const(guarded)) {
         if (!component)
             continue;

@@ -11,18 +11,18 @@ class FormHooks
 public:
     virtual ~FormHooks() = default;
 
-    const TNotifyEvent &OnCreate() const { return m_onCreate; }
-    void SetOnCreate(const TNotifyEvent &handler) { m_onCreate = handler; }
+    const TNotifyEvent &OnCreate() const { return fOnCreate; }
+    void SetOnCreate(const TNotifyEvent &handler) { fOnCreate = handler; }
 
     // Runs the OnCreate handler, if any, with sender as its argument.
     void DoCreate(QObject *sender)
     {
-        if (m_onCreate)
-            m_onCreate(sender);
+        if (fOnCreate)
+            fOnCreate(sender);
     }
 
 private:
-    TNotifyEvent m_onCreate;
+    TNotifyEvent fOnCreate;
 };
 
 // The form hooks of obj, or nullptr when obj is no form.
@@ -55,8 +55,8 @@ public:
     void Finish();
 
 private:
-    QObject *m_form;
-    bool m_finished = false;
+    QObject *fForm;
+    bool fFinished = false;
 };
 
 } // namespace wordmill

@@ -78,7 +78,7 @@ std::optional<QVariant> toPropertyValue(const QMetaProperty &property, const QJs
 
 } // namespace
 
-TFormReader::TFormReader(QObject *form) : m_form(form) {}
+TFormReader::TFormReader(QObject *form) : fForm(form) {}
 
 TFormReader::~TFormReader() = default;
 
@@ -99,9 +99,9 @@ void TFormReader::RegisterValueConverter(QMetaType type, const ValueConverter &c
 
 QObject *TFormReader::FindComponent(const QString &name) const
 {
-    if (m_form && m_form->objectName() == name)
-        return m_form;
-    return m_byName.value(name);
+    if (fForm && fForm->objectName() == name)
+        return fForm;
+    return fByName.value(name);
 }
 
 QObject *TFormReader::CreateComponent(const QString &className, QObject *parent)
@@ -109,7 +109,7 @@ QObject *TFormReader::CreateComponent(const QString &className, QObject *parent)
     const auto it = classRegistry().constFind(className);
     if (it == classRegistry().constEnd())
         return nullptr;
-    return (*it)(m_form, parent);
+    return (*it)(fForm, parent);
 }
 
 bool TFormReader::WriteProperty(QObject *component, const QString &name, const QJsonValue &value)
@@ -120,7 +120,7 @@ bool TFormReader::WriteProperty(QObject *component, const QString &name, const Q
         return false;
     const QMetaProperty property = meta->property(index);
     if (property.metaType().flags() & QMetaType::PointerToQObject) {
-        m_references.append({component, name, value.toString()});
+        fReferences.append({component, name, value.toString()});
         return true;
     }
     const std::optional<QVariant> v = toPropertyValue(property, value);
@@ -144,9 +144,9 @@ bool TFormReader::BindEvent(QObject *component, const QString &event, const TNot
 TNotifyEvent TFormReader::ResolveHandler(const QString &handler) const
 {
     const QByteArray signature = handler.toUtf8() + "(QObject*)";
-    if (m_form->metaObject()->indexOfMethod(signature.constData()) < 0)
+    if (fForm->metaObject()->indexOfMethod(signature.constData()) < 0)
         return {};
-    QPointer<QObject> form = m_form;
+    QPointer<QObject> form = fForm;
     const QByteArray name = handler.toUtf8();
     return [form, name](QObject *sender) {
         if (form)
@@ -211,21 +211,21 @@ bool TFormReader::Read(const QByteArray &definition, QString *error)
         return false;
     }
     const QJsonObject root = document.object();
-    m_byName.clear();
-    m_references.clear();
+    fByName.clear();
+    fReferences.clear();
 
-    FormLoading loading(m_form);
+    FormLoading loading(fForm);
     if (root.contains(u"name"_s))
-        m_form->setObjectName(root.value(u"name"_s).toString());
-    if (!ReadEvents(m_form, root.value(u"events"_s).toObject(), error) ||
-        !ReadProperties(m_form, root.value(u"properties"_s).toObject(), error))
+        fForm->setObjectName(root.value(u"name"_s).toString());
+    if (!ReadEvents(fForm, root.value(u"events"_s).toObject(), error) ||
+        !ReadProperties(fForm, root.value(u"properties"_s).toObject(), error))
         return false;
 
     for (const QJsonValue &entry : root.value(u"components"_s).toArray()) {
         const QJsonObject item = entry.toObject();
         const QString className = item.value(u"class"_s).toString();
         const QString name = item.value(u"name"_s).toString();
-        QObject *parent = m_form;
+        QObject *parent = fForm;
         if (item.contains(u"parent"_s)) {
             parent = FindComponent(item.value(u"parent"_s).toString());
             if (!parent) {
@@ -239,15 +239,15 @@ bool TFormReader::Read(const QByteArray &definition, QString *error)
             return false;
         }
         component->setObjectName(name);
-        if (ComponentOwner(component) != m_form)
-            SetComponentOwner(component, m_form);
-        m_byName.insert(name, component);
+        if (ComponentOwner(component) != fForm)
+            SetComponentOwner(component, fForm);
+        fByName.insert(name, component);
         if (!ReadProperties(component, item.value(u"properties"_s).toObject(), error) ||
             !ReadEvents(component, item.value(u"events"_s).toObject(), error))
             return false;
     }
 
-    for (const PendingReference &ref : std::as_const(m_references)) {
+    for (const PendingReference &ref : std::as_const(fReferences)) {
         QObject *target = ref.target.isEmpty() ? nullptr : FindComponent(ref.target);
         if (!ref.target.isEmpty() && !target) {
             setError(error, ref.component->objectName() + u": unknown component "_s + ref.target);

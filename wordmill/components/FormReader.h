@@ -52,7 +52,7 @@ public:
     bool Read(const QByteArray &definition, QString *error = nullptr);
     bool ReadResource(const QString &path, QString *error = nullptr);
 
-    QObject *Form() const { return m_form; }
+    QObject *Form() const { return fForm; }
     // The form itself or one of the components read so far, by name.
     QObject *FindComponent(const QString &name) const;
 
@@ -80,9 +80,9 @@ private:
         QString target;
     };
 
-    QObject *m_form;
-    QHash<QString, QObject *> m_byName;
-    QList<PendingReference> m_references;
+    QObject *fForm;
+    QHash<QString, QObject *> fByName;
+    QList<PendingReference> fReferences;
 };
 
 } // namespace wordmill

@@ -20,8 +20,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Show && watched->isWidgetType() &&
-            static_cast<QWidget *>(watched)->isWindow() && !m_firstShowSeen) {
-            m_firstShowSeen = true;
+            static_cast<QWidget *>(watched)->isWindow() && !fFirstShowSeen) {
+            fFirstShowSeen = true;
             // Give the platform a moment to report the activation itself.
             QTimer::singleShot(0, this, [] {
                 if (!TApplicationEvents::Instance().WasActivated())
@@ -32,7 +32,7 @@ protected:
     }
 
 private:
-    bool m_firstShowSeen = false;
+    bool fFirstShowSeen = false;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "FlagImage.h"
+#include "FlagImage_p.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -13,9 +13,9 @@ TForm::~TForm()
 
 void TForm::SetAlign(QWidget *widget, Align align)
 {
-    m_aligned.removeIf([widget](const auto &entry) { return entry.first == widget; });
+    fAligned.removeIf([widget](const auto &entry) { return entry.first == widget; });
     if (align != Align::None)
-        m_aligned.append({widget, align});
+        fAligned.append({widget, align});
     LayoutAligned();
 }
 
@@ -29,7 +29,7 @@ void TForm::LayoutAligned()
 {
     QRect free = rect();
     QWidget *client = nullptr;
-    for (const auto &[widget, align] : std::as_const(m_aligned)) {
+    for (const auto &[widget, align] : std::as_const(fAligned)) {
         if (!widget || !widget->isVisibleTo(this))
             continue;
         switch (align) {

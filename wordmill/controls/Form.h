@@ -30,7 +30,7 @@ protected:
 private:
     void LayoutAligned();
 
-    QList<QPair<QPointer<QWidget>, Align>> m_aligned;
+    QList<QPair<QPointer<QWidget>, Align>> fAligned;
 };
 
 } // namespace wordmill

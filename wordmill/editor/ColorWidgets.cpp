@@ -1,4 +1,4 @@
-#include "ColorWidgets.h"
+#include "ColorWidgets_p.h"
 
 #include <QPainter>
 

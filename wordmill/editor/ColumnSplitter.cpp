@@ -1,4 +1,4 @@
-#include "ColumnSplitter.h"
+#include "ColumnSplitter_p.h"
 
 #include <QImage>
 #include <QPainter>

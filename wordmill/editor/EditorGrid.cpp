@@ -1,6 +1,6 @@
-#include "EditorGrid.h"
+#include "EditorGrid_p.h"
 
-#include <wordmill/editor/StatusMarkerDelegate.h>
+#include <wordmill/editor/StatusMarkerDelegate_p.h>
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "EditorIcons.h"
+#include "EditorIcons_p.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,4 +1,4 @@
-#include "ElidedLabel.h"
+#include "ElidedLabel_p.h"
 
 #include <QFontMetrics>
 

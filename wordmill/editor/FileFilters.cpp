@@ -1,4 +1,4 @@
-#include "FileFilters.h"
+#include "FileFilters_p.h"
 
 #include <wordmill/text/TextHelpers.h>
 

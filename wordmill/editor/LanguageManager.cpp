@@ -1,14 +1,14 @@
 #include "LanguageManager.h"
 
 #include <wordmill/controls/MessageBox.h>
-#include <wordmill/editor/ColorWidgets.h>
-#include <wordmill/editor/ColumnSplitter.h>
-#include <wordmill/editor/EditorGrid.h>
-#include <wordmill/editor/EditorIcons.h>
-#include <wordmill/editor/ElidedLabel.h>
-#include <wordmill/editor/SideImage.h>
-#include <wordmill/editor/StatusMarkerDelegate.h>
-#include <wordmill/engine/EditorSession.h>
+#include <wordmill/editor/ColorWidgets_p.h>
+#include <wordmill/editor/ColumnSplitter_p.h>
+#include <wordmill/editor/EditorGrid_p.h>
+#include <wordmill/editor/EditorIcons_p.h>
+#include <wordmill/editor/ElidedLabel_p.h>
+#include <wordmill/editor/SideImage_p.h>
+#include <wordmill/editor/StatusMarkerDelegate_p.h>
+#include <wordmill/engine/EditorSession_p.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/FormLexiconTables.h>
 #include <wordmill/engine/LangCoreData.h>

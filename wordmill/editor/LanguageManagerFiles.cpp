@@ -2,10 +2,10 @@
 
 #include "LanguageManager.h"
 
-#include <wordmill/controls/FlagImage.h>
+#include <wordmill/controls/FlagImage_p.h>
 #include <wordmill/diagnostics/Logging.h>
-#include <wordmill/editor/FileFilters.h>
-#include <wordmill/engine/EditorSession.h>
+#include <wordmill/editor/FileFilters_p.h>
+#include <wordmill/engine/EditorSession_p.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>

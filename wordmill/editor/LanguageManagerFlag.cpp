@@ -2,7 +2,7 @@
 
 #include "LanguageManager.h"
 
-#include <wordmill/controls/FlagImage.h>
+#include <wordmill/controls/FlagImage_p.h>
 #include <wordmill/controls/MessageBox.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/LangCoreData.h>

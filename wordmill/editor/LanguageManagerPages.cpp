@@ -3,11 +3,11 @@
 
 #include "LanguageManager.h"
 
-#include <wordmill/controls/FlagImage.h>
-#include <wordmill/editor/ColorWidgets.h>
-#include <wordmill/editor/EditorGrid.h>
-#include <wordmill/editor/ElidedLabel.h>
-#include <wordmill/engine/EditorSession.h>
+#include <wordmill/controls/FlagImage_p.h>
+#include <wordmill/editor/ColorWidgets_p.h>
+#include <wordmill/editor/EditorGrid_p.h>
+#include <wordmill/editor/ElidedLabel_p.h>
+#include <wordmill/engine/EditorSession_p.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/WordmillEngineCore.h>

@@ -1,4 +1,4 @@
-#include "SideImage.h"
+#include "SideImage_p.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "SizingArrow.h"
+#include "SizingArrow_p.h"
 
 #include <algorithm>
 #include <cmath>

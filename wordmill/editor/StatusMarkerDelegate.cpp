@@ -1,4 +1,4 @@
-#include "StatusMarkerDelegate.h"
+#include "StatusMarkerDelegate_p.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -3,12 +3,12 @@
 #include <wordmill/components/Component.h>
 #include <wordmill/controls/MessageBox.h>
 #include <wordmill/diagnostics/Logging.h>
-#include <wordmill/editor/ColorWidgets.h>
-#include <wordmill/editor/EditorGrid.h>
-#include <wordmill/editor/ElidedLabel.h>
-#include <wordmill/editor/FileFilters.h>
+#include <wordmill/editor/ColorWidgets_p.h>
+#include <wordmill/editor/EditorGrid_p.h>
+#include <wordmill/editor/ElidedLabel_p.h>
+#include <wordmill/editor/FileFilters_p.h>
 #include <wordmill/editor/LanguageManager.h>
-#include <wordmill/engine/EditorSession.h>
+#include <wordmill/engine/EditorSession_p.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/OneLineForm.h>

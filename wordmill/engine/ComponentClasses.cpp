@@ -1,4 +1,4 @@
-#include "ComponentClasses.h"
+#include "ComponentClasses_p.h"
 
 #include <wordmill/components/FormReader.h>
 #include <wordmill/engine/DesignedLexicon.h>

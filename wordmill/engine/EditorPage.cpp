@@ -1,7 +1,7 @@
 // The translation editor's pages: the work data of the selected group, the
 // rows of a page, and storing the edited rows back.
 
-#include "EditorSession.h"
+#include "EditorSession_p.h"
 
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/Lexicon.h>

@@ -2,7 +2,7 @@
 // selection of a row, the status switch, the test for untranslated rows and
 // the text search over the rows of a page.
 
-#include "EditorSession.h"
+#include "EditorSession_p.h"
 
 #include <QScopeGuard>
 #include <QSet>

@@ -1,7 +1,7 @@
 // The translation editor's session: opening and saving the edited language,
 // the source data, the groups and the working copy of the global strings.
 
-#include "EditorSession.h"
+#include "EditorSession_p.h"
 
 #include <QFileInfo>
 #include <wordmill/components/ComponentNames.h>

@@ -1,4 +1,4 @@
-#include "EngineRegistry.h"
+#include "EngineRegistry_p.h"
 
 #include <QSet>
 

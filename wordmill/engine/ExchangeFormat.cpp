@@ -1,4 +1,4 @@
-#include "ExchangeFormat.h"
+#include "ExchangeFormat_p.h"
 
 namespace wordmill {
 

@@ -4,9 +4,9 @@
 
 #include <wordmill/engine/LangCoreData.h>
 
-#include <wordmill/engine/ExchangeFormat.h>
+#include <wordmill/engine/ExchangeFormat_p.h>
 #include <wordmill/engine/ImportExport.h>
-#include <wordmill/engine/LanguageExport.h>
+#include <wordmill/engine/LanguageExport_p.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/format/FlagBuffer.h>

@@ -3,8 +3,8 @@
 
 #include <wordmill/engine/WordmillEngineCore.h>
 
-#include <wordmill/engine/ExchangeFormat.h>
-#include <wordmill/engine/LanguageImport.h>
+#include <wordmill/engine/ExchangeFormat_p.h>
+#include <wordmill/engine/LanguageImport_p.h>
 #include <wordmill/engine/TranslatorRegistry.h>
 
 namespace wordmill {

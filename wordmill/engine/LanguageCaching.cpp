@@ -21,13 +21,13 @@
 
 #include "LanguageLoader.h"
 
-#include <wordmill/format/LanguageCache.h>
+#include <wordmill/format/LanguageCache_p.h>
 #include <wordmill/format/LanguageFile.h>
 
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/FormTexts.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/format/FileBytes.h>
+#include <wordmill/format/FileBytes_p.h>
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "LanguageExport.h"
+#include "LanguageExport_p.h"
 
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
-#include <wordmill/engine/StringTranslation.h>
+#include <wordmill/engine/StringTranslation_p.h>
 #include <wordmill/engine/WordmillComponent.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/OneLineForm.h>
@@ -28,26 +28,26 @@ QString decoded(QString text)
 class PairCollector
 {
 public:
-    explicit PairCollector(bool untranslated) : m_untranslated(untranslated) {}
+    explicit PairCollector(bool untranslated) : fUntranslated(untranslated) {}
 
     // The current text of a place against its design text (both decoded).
     void Offer(const QString &design, const QString &current)
     {
         if (current != design)
-            m_pairs.insert(escaped(design), escaped(current));
-        else if (m_untranslated && !m_pairs.contains(escaped(design)))
-            m_pairs.insert(escaped(design), QString()); // to be translated
+            fPairs.insert(escaped(design), escaped(current));
+        else if (fUntranslated && !fPairs.contains(escaped(design)))
+            fPairs.insert(escaped(design), QString()); // to be translated
     }
     // A pair already in one-line form.
     void Set(const QString &design, const QString &translation)
     {
-        m_pairs.insert(design, translation);
+        fPairs.insert(design, translation);
     }
-    TExchangePairs Take() { return std::move(m_pairs); }
+    TExchangePairs Take() { return std::move(fPairs); }
 
 private:
-    bool m_untranslated;
-    TExchangePairs m_pairs;
+    bool fUntranslated;
+    TExchangePairs fPairs;
 };
 
 } // namespace

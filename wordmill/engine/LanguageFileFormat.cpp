@@ -1,13 +1,13 @@
 // A language file as an import source: the same layout the engine loads
 // its languages from, merged into the target language.
 
-#include "LanguageFileFormat.h"
+#include "LanguageFileFormat_p.h"
 
 #include <wordmill/components/ComponentNames.h>
-#include <wordmill/engine/ExchangeFormat.h>
+#include <wordmill/engine/ExchangeFormat_p.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/engine/LanguageImport.h>
+#include <wordmill/engine/LanguageImport_p.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/ResourcesTranslator.h>
@@ -60,8 +60,8 @@ class LayoutReader
 {
 public:
     explicit LayoutReader(TLanguageImport &import)
-        : m_import(import), m_data(import.Data()), m_engine(import.Engine()),
-          m_lines(import.Lines()), m_formLexicon(import.FormLexicon())
+        : fImport(import), fData(import.Data()), fEngine(import.Engine()),
+          fLines(import.Lines()), fFormLexicon(import.FormLexicon())
     {
     }
 
@@ -81,12 +81,12 @@ private:
     // flag section's marker, if any.
     int ReadSmartStrings(int start, int &flagMarker);
 
-    TLanguageImport &m_import;
-    TLangCoreData &m_data;
-    TWordmillCore &m_engine;
-    const QStringList &m_lines;
-    TLangFormLexicon *m_formLexicon;
-    int m_taken = 0;
+    TLanguageImport &fImport;
+    TLangCoreData &fData;
+    TWordmillCore &fEngine;
+    const QStringList &fLines;
+    TLangFormLexicon *fFormLexicon;
+    int fTaken = 0;
 };
 
 int LayoutReader::Read()
@@ -98,60 +98,60 @@ int LayoutReader::Read()
     ReadSmartStrings(smart + 1, flagMarker);
 
     // The library's own texts of a built-in language come from its table.
-    const QString &targetName = m_import.TargetName();
-    if (m_formLexicon && m_formLexicon->InternalLanguages(targetName, m_import.TargetCode(),
-                                                          m_engine.TranslateWordmill())) {
-        const QString formName = QualifiedName(m_formLexicon);
-        m_taken = qMax(0, m_taken - m_data.DataLexicon.ItemsCount(formName));
-        m_data.DataLexicon.DeleteLexicon(formName);
+    const QString &targetName = fImport.TargetName();
+    if (fFormLexicon && fFormLexicon->InternalLanguages(targetName, fImport.TargetCode(),
+                                                          fEngine.TranslateWordmill())) {
+        const QString formName = QualifiedName(fFormLexicon);
+        fTaken = qMax(0, fTaken - fData.DataLexicon.ItemsCount(formName));
+        fData.DataLexicon.DeleteLexicon(formName);
     }
 
     if (!FlagBufferHasData() && flagMarker >= 0) {
-        ReadFlagIcon(m_lines, flagMarker + 1);
+        ReadFlagIcon(fLines, flagMarker + 1);
         if (FlagBufferHasData())
-            ++m_taken;
+            ++fTaken;
     }
 
-    if (!m_data.EditorOpened()) {
-        m_engine.SaveLanguageFile(targetName, m_data.CurrentSuperiorLang.Name,
-                                  m_import.TargetCode(), m_import.TargetFile());
-        m_engine.RefreshLanguages();
-        m_engine.Translate(targetName);
+    if (!fData.EditorOpened()) {
+        fEngine.SaveLanguageFile(targetName, fData.CurrentSuperiorLang.Name,
+                                  fImport.TargetCode(), fImport.TargetFile());
+        fEngine.RefreshLanguages();
+        fEngine.Translate(targetName);
     }
-    return m_taken;
+    return fTaken;
 }
 
 int LayoutReader::ReadHeader()
 {
-    const int count = int(m_lines.size());
+    const int count = int(fLines.size());
     if (count < MinimumLines)
-        m_import.Fail(ifTooFewLines);
+        fImport.Fail(ifTooFewLines);
     for (int i = 0; i < count; ++i) {
-        const QString &line = m_lines.at(i);
+        const QString &line = fLines.at(i);
         if (line.contains(ReferenceLanguageKey)) {
             LanguageRef reference{ExtractQuoted(line), ExtractField(line, LangFileKey::Code)};
             NormalizeISOCode(reference.Code);
-            m_import.CheckSource(reference);
+            fImport.CheckSource(reference);
         }
         if (line.contains(LangFileKey::LanguageName)) {
             if (ExtractField(line, LangFileKey::FileVersion) != LangFileVersion)
-                m_import.Fail(ifFileVersion);
+                fImport.Fail(ifFileVersion);
             LanguageRef target{ExtractQuoted(line), ExtractField(line, LangFileKey::Code)};
             NormalizeISOCode(target.Code);
-            m_import.PrepareTarget(target, m_import.FindTarget(target));
+            fImport.PrepareTarget(target, fImport.FindTarget(target));
             return i;
         }
     }
-    m_import.Fail(ifNoLanguageName);
+    fImport.Fail(ifNoLanguageName);
 }
 
 int LayoutReader::ReadComponentLines(int start)
 {
-    const int count = int(m_lines.size());
+    const int count = int(fLines.size());
     FileLine line;
     int i = start;
     for (; i < count; ++i) {
-        if (!readLine(m_lines, i, line))
+        if (!readLine(fLines, i, line))
             continue;
         if (isMarker(line.value, LangFileKey::LexiconStrings))
             break;
@@ -169,32 +169,32 @@ int LayoutReader::ReadComponentLines(int start)
         item.Changeable = ChangeableTranslatable | ChangeableOwnTranslation;
         if (line.value.contains(LangFileKey::Old))
             item.Changeable |= ChangeableOld;
-        TWordmillComponent *client = m_data.SpanClients.GetClientByStructLine(item);
+        TWordmillComponent *client = fData.SpanClients.GetClientByStructLine(item);
         if (!client)
             continue;
-        const int found = m_data.DataStruct.Find(item);
-        if (found >= 0 && isOwn(m_data.DataStruct.Descent(found)))
+        const int found = fData.DataStruct.Find(item);
+        if (found >= 0 && isOwn(fData.DataStruct.Descent(found)))
             continue;
         if (client->GlobalLexicon()) {
             TComponentStructure *design = client->DesignStructure();
-            if (m_import.OwnGlobal(design->Translation(design->Find(item))))
+            if (fImport.OwnGlobal(design->Translation(design->Find(item))))
                 continue;
         }
-        m_data.DataStruct.AddLine(item);
-        ++m_taken;
+        fData.DataStruct.AddLine(item);
+        ++fTaken;
     }
     return i;
 }
 
 int LayoutReader::ReadLexiconItems(int start)
 {
-    const int count = int(m_lines.size());
+    const int count = int(fLines.size());
     FileLine line;
     int i = start;
     TLexicon *lexicon = nullptr;
     QString lexiconName;
     for (; i < count; ++i) {
-        if (!readLine(m_lines, i, line))
+        if (!readLine(fLines, i, line))
             continue;
         if (isMarker(line.value, LangFileKey::SmartStrings))
             break;
@@ -203,19 +203,19 @@ int LayoutReader::ReadLexiconItems(int start)
         if (!line.value.startsWith(u'"')) {
             lexicon = nullptr;
             if (line.value.contains(LangFileKey::FormLexicon)) {
-                if (m_engine.TranslateWordmill()) {
-                    lexiconName = QualifiedName(m_formLexicon);
+                if (fEngine.TranslateWordmill()) {
+                    lexiconName = QualifiedName(fFormLexicon);
                     if (lexiconName.isEmpty())
-                        m_import.Fail(ifFormLexiconUnnamed);
-                    lexicon = m_formLexicon;
+                        fImport.Fail(ifFormLexiconUnnamed);
+                    lexicon = fFormLexicon;
                 }
                 continue;
             }
             lexiconName = ExtractField(line.value, LangFileKey::LexiconName);
             if (lexiconName.isEmpty())
-                m_import.Fail(ifLexiconUnnamed);
-            auto *bound = qobject_cast<TLexicon *>(m_data.SpanClients.GetListByName(lexiconName));
-            if (bound && (bound != m_formLexicon || m_engine.TranslateWordmill()))
+                fImport.Fail(ifLexiconUnnamed);
+            auto *bound = qobject_cast<TLexicon *>(fData.SpanClients.GetListByName(lexiconName));
+            if (bound && (bound != fFormLexicon || fEngine.TranslateWordmill()))
                 lexicon = bound;
             continue;
         }
@@ -224,21 +224,21 @@ int LayoutReader::ReadLexiconItems(int start)
             !lexicon->IsDefined(line.id))
             continue;
         quint16 descent = DescentNone;
-        m_data.DataLexicon.ReadItem(lexiconName, line.id, descent);
-        if (m_data.DataLexicon.IsIncluded(lexiconName, line.id) && isOwn(descent))
+        fData.DataLexicon.ReadItem(lexiconName, line.id, descent);
+        if (fData.DataLexicon.IsIncluded(lexiconName, line.id) && isOwn(descent))
             continue;
-        if (lexicon->GlobalLexicon() && m_import.OwnGlobal(lexicon->GetLocStr(line.id)))
+        if (lexicon->GlobalLexicon() && fImport.OwnGlobal(lexicon->GetLocStr(line.id)))
             continue;
-        m_data.DataLexicon.NewLexicon(lexiconName);
-        m_data.DataLexicon.WriteItem(lexiconName, line.id, text, DescentOwn);
-        ++m_taken;
+        fData.DataLexicon.NewLexicon(lexiconName);
+        fData.DataLexicon.WriteItem(lexiconName, line.id, text, DescentOwn);
+        ++fTaken;
     }
     return i;
 }
 
 int LayoutReader::ReadSmartStrings(int start, int &flagMarker)
 {
-    const int count = int(m_lines.size());
+    const int count = int(fLines.size());
     FileLine line;
     int i = start;
     TCustomResourcesTranslator *translator = nullptr;
@@ -246,7 +246,7 @@ int LayoutReader::ReadSmartStrings(int start, int &flagMarker)
     bool global = true;
     QString smartName;
     for (; i < count; ++i) {
-        if (!readLine(m_lines, i, line))
+        if (!readLine(fLines, i, line))
             continue;
         if (isMarker(line.value, LangFileKey::FlagIcon)) {
             flagMarker = i;
@@ -257,10 +257,10 @@ int LayoutReader::ReadSmartStrings(int start, int &flagMarker)
         if (!line.value.startsWith(u'"') && line.value.contains(LangFileKey::LexiconName)) {
             smartName = ExtractField(line.value, LangFileKey::LexiconName);
             if (smartName.isEmpty())
-                m_import.Fail(ifSmartLexiconUnnamed);
+                fImport.Fail(ifSmartLexiconUnnamed);
             global = false;
             translator = qobject_cast<TCustomResourcesTranslator *>(
-                m_data.SpanClients.GetListByName(smartName));
+                fData.SpanClients.GetListByName(smartName));
             continue;
         }
         const QString original = ExtractQuotedText(line.value);
@@ -268,7 +268,7 @@ int LayoutReader::ReadSmartStrings(int start, int &flagMarker)
             continue;
         int next = i + 1;
         FileLine second;
-        while (next < count && !readLine(m_lines, next, second))
+        while (next < count && !readLine(fLines, next, second))
             ++next;
         if (next >= count)
             break;
@@ -279,22 +279,22 @@ int LayoutReader::ReadSmartStrings(int start, int &flagMarker)
         }
         i = next;
         if (global) {
-            m_taken += m_data.AddTranslate(original, translation, false);
+            fTaken += fData.AddTranslate(original, translation, false);
             continue;
         }
         if (!translator || !translator->IsDefined(original))
             continue;
         quint16 descent = DescentNone;
-        m_data.SmartLexicon.ReadItem(smartName, original, descent);
-        if (m_data.SmartLexicon.IsIncluded(smartName, original) && isOwn(descent))
+        fData.SmartLexicon.ReadItem(smartName, original, descent);
+        if (fData.SmartLexicon.IsIncluded(smartName, original) && isOwn(descent))
             continue;
-        if (translator->GlobalLexicon() && m_import.OwnGlobal(original))
+        if (translator->GlobalLexicon() && fImport.OwnGlobal(original))
             continue;
-        m_data.SmartLexicon.NewLexicon(smartName);
-        m_data.SmartLexicon.WriteItem(smartName, original, translation, DescentOwn);
+        fData.SmartLexicon.NewLexicon(smartName);
+        fData.SmartLexicon.WriteItem(smartName, original, translation, DescentOwn);
         if (!touched.contains(translator))
             touched.append(translator);
-        ++m_taken;
+        ++fTaken;
     }
     for (TCustomResourcesTranslator *changed : std::as_const(touched))
         changed->ListChanged();

@@ -1,10 +1,10 @@
-#include "LanguageImport.h"
+#include "LanguageImport_p.h"
 
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/WordmillEngineCore.h>
-#include <wordmill/format/PackedImport.h>
+#include <wordmill/format/PackedImport_p.h>
 #include <wordmill/text/ISO639.h>
 #include <wordmill/text/LanguageNames.h>
 #include <wordmill/text/TextHelpers.h>

@@ -1,13 +1,13 @@
 #include "LanguageLoader.h"
 
-#include <wordmill/format/LanguageCache.h>
+#include <wordmill/format/LanguageCache_p.h>
 
 #include <wordmill/WordmillSys.h>
 #include <wordmill/diagnostics/Errors.h>
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/FormTexts.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/format/FileBytes.h>
+#include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/FlagBuffer.h>
 #include <wordmill/format/LanguageFile.h>
 #include <wordmill/format/SaveFile.h>

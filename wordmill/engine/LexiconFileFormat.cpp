@@ -2,13 +2,13 @@
 // flattened into pairs of design text and translation, so that it does not
 // depend on component names. Import reads it as a language file.
 
-#include <wordmill/engine/ExchangeFormat.h>
+#include <wordmill/engine/ExchangeFormat_p.h>
 
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/engine/LanguageExport.h>
-#include <wordmill/engine/LanguageFileFormat.h>
-#include <wordmill/engine/LanguageImport.h>
+#include <wordmill/engine/LanguageExport_p.h>
+#include <wordmill/engine/LanguageFileFormat_p.h>
+#include <wordmill/engine/LanguageImport_p.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/format/FlagBuffer.h>

@@ -22,7 +22,7 @@ TCustomResourcesTranslator::TCustomResourcesTranslator(QObject *owner) : TWordmi
 TCustomResourcesTranslator::~TCustomResourcesTranslator()
 {
     MarkComponentDestroying(this);
-    QObject::disconnect(m_engineGone);
+    QObject::disconnect(fEngineGone);
     TranslatorRegistry().Remove(this);
 }
 
@@ -114,15 +114,15 @@ void TCustomResourcesTranslator::Loaded()
 
 void TCustomResourcesTranslator::WatchEngine()
 {
-    if (m_watchedEngine == fWordmillEngine.data())
+    if (fWatchedEngine == fWordmillEngine.data())
         return;
-    QObject::disconnect(m_engineGone);
-    m_watchedEngine = fWordmillEngine.data();
-    if (!m_watchedEngine)
+    QObject::disconnect(fEngineGone);
+    fWatchedEngine = fWordmillEngine.data();
+    if (!fWatchedEngine)
         return;
     // Without its engine the translator shows the design forms again.
-    m_engineGone = connect(m_watchedEngine, &QObject::destroyed, this, [this] {
-        m_watchedEngine = nullptr;
+    fEngineGone = connect(fWatchedEngine, &QObject::destroyed, this, [this] {
+        fWatchedEngine = nullptr;
         if (!IsDestroying())
             Refresh();
     });

@@ -88,8 +88,8 @@ private:
     void WatchEngine();
 
     TResourceTexts fTexts;
-    QMetaObject::Connection m_engineGone;
-    QObject *m_watchedEngine = nullptr;
+    QMetaObject::Connection fEngineGone;
+    QObject *fWatchedEngine = nullptr;
 };
 
 } // namespace wordmill

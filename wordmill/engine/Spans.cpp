@@ -36,8 +36,8 @@ QObject *TSpans::Client(qsizetype Index) const
 QList<QObject *> TSpans::Components() const
 {
     QList<QObject *> live;
-    live.reserve(m_components.size());
-    for (const QPointer<QObject> &entry : m_components)
+    live.reserve(fComponents.size());
+    for (const QPointer<QObject> &entry : fComponents)
         if (entry)
             live.append(entry.data());
     return live;
@@ -47,16 +47,16 @@ void TSpans::RegisterClient(QObject *Client)
 {
     if (!Client)
         return;
-    m_components.removeIf([](const QPointer<QObject> &p) { return p.isNull(); });
-    m_components.append(Client);
+    fComponents.removeIf([](const QPointer<QObject> &p) { return p.isNull(); });
+    fComponents.append(Client);
 }
 
 void TSpans::UnregisterClient(QObject *Client)
 {
-    m_components.removeIf([](const QPointer<QObject> &p) { return p.isNull(); });
-    for (qsizetype i = 0; i < m_components.size(); ++i) {
-        if (m_components.at(i).data() == Client) {
-            m_components.removeAt(i);
+    fComponents.removeIf([](const QPointer<QObject> &p) { return p.isNull(); });
+    for (qsizetype i = 0; i < fComponents.size(); ++i) {
+        if (fComponents.at(i).data() == Client) {
+            fComponents.removeAt(i);
             return;
         }
     }
@@ -64,17 +64,17 @@ void TSpans::UnregisterClient(QObject *Client)
 
 void TSpans::InitClients()
 {
-    forEachComponent(m_components, [](TEngineClient *c) { c->InitClient(); });
+    forEachComponent(fComponents, [](TEngineClient *c) { c->InitClient(); });
 }
 
 void TSpans::CallClientProcs()
 {
-    forEachComponent(m_components, [](TEngineClient *c) { c->LanguageChanged(nullptr); });
+    forEachComponent(fComponents, [](TEngineClient *c) { c->LanguageChanged(nullptr); });
 }
 
 void TSpans::InitToLanguage(const QString &InitLanguage, bool IsDesignLang)
 {
-    forEachComponent(m_components, [&](TEngineClient *c) {
+    forEachComponent(fComponents, [&](TEngineClient *c) {
         if (c->WordmillComponentLanguage == InitLanguage)
             return; // already shows that language
         if (IsDesignLang && c->WordmillComponentLanguage.isEmpty()) {
@@ -88,7 +88,7 @@ void TSpans::InitToLanguage(const QString &InitLanguage, bool IsDesignLang)
 
 void TSpans::PrepareForDesignTimeEdit()
 {
-    forEachComponent(m_components, [](TEngineClient *c) { c->PrepareForEdit(); });
+    forEachComponent(fComponents, [](TEngineClient *c) { c->PrepareForEdit(); });
 }
 
 TWordmillComponent *TSpans::GetClientByStructLine(const TFullStructLine &StructItem) const

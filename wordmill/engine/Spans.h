@@ -50,7 +50,7 @@ public:
     static QString SpanNameOf(const QObject *Component);
 
 private:
-    QList<QPointer<QObject>> m_components;
+    QList<QPointer<QObject>> fComponents;
 };
 
 } // namespace wordmill

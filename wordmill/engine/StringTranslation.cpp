@@ -3,7 +3,7 @@
 
 #include <wordmill/engine/WordmillEngineCore.h>
 
-#include "StringTranslation.h"
+#include "StringTranslation_p.h"
 #include <wordmill/WordmillSys.h>
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/LangCoreData.h>

@@ -2,13 +2,13 @@
 // translator fills in with any editor, after settings lines that name the
 // languages and whether translations may replace the language's own.
 
-#include <wordmill/engine/ExchangeFormat.h>
+#include <wordmill/engine/ExchangeFormat_p.h>
 
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/engine/LanguageExport.h>
-#include <wordmill/engine/LanguageImport.h>
+#include <wordmill/engine/LanguageExport_p.h>
+#include <wordmill/engine/LanguageImport_p.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/LanguageNames.h>

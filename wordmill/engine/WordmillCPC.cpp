@@ -2,7 +2,7 @@
 
 #include <wordmill/components/Form.h>
 #include <wordmill/diagnostics/Logging.h>
-#include <wordmill/engine/StringTranslation.h>
+#include <wordmill/engine/StringTranslation_p.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/stores/ItemAddress.h>
 #include <wordmill/stores/LineID.h>

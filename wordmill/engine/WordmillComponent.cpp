@@ -21,7 +21,7 @@ void TWordmillComponent::SetWordmillEngine(TWordmillCore *Value)
     if (Value == fWordmillEngine)
         return;
     WordmillComponentLanguage.clear();
-    QObject::disconnect(m_engineWatch);
+    QObject::disconnect(fEngineWatch);
 
     if (fWordmillEngine) {
         if (TSpans *clients = fWordmillEngine->SpanClients())
@@ -35,7 +35,7 @@ void TWordmillComponent::SetWordmillEngine(TWordmillCore *Value)
 
     if (fWordmillEngine) {
         // Free notification: the reference empties itself when the engine goes.
-        m_engineWatch = connect(fWordmillEngine, &QObject::destroyed, this,
+        fEngineWatch = connect(fWordmillEngine, &QObject::destroyed, this,
                                 &TWordmillComponent::EngineDestroyed);
         if (TSpans *clients = fWordmillEngine->SpanClients())
             clients->RegisterClient(this);

@@ -48,7 +48,7 @@ protected:
 private:
     void EngineDestroyed();
 
-    QMetaObject::Connection m_engineWatch;
+    QMetaObject::Connection fEngineWatch;
 };
 
 } // namespace wordmill

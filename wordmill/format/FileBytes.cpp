@@ -1,46 +1,46 @@
-#include "FileBytes.h"
+#include "FileBytes_p.h"
 
 namespace wordmill {
 
 TFileBytes::~TFileBytes()
 {
-    if (m_map)
-        m_file.unmap(m_map);
+    if (fMap)
+        fFile.unmap(fMap);
 }
 
 bool TFileBytes::Open(const QString &FileName)
 {
-    if (m_map)
-        m_file.unmap(m_map);
-    m_map = nullptr;
-    m_read.clear();
-    m_view = {};
-    m_file.close();
-    m_file.setFileName(FileName);
-    if (!m_file.open(QIODevice::ReadOnly))
+    if (fMap)
+        fFile.unmap(fMap);
+    fMap = nullptr;
+    fRead.clear();
+    fView = {};
+    fFile.close();
+    fFile.setFileName(FileName);
+    if (!fFile.open(QIODevice::ReadOnly))
         return false;
-    const qint64 size = m_file.size();
-    if (size > 0 && (m_map = m_file.map(0, size)) != nullptr) {
-        m_view = QByteArrayView(m_map, qsizetype(size));
+    const qint64 size = fFile.size();
+    if (size > 0 && (fMap = fFile.map(0, size)) != nullptr) {
+        fView = QByteArrayView(fMap, qsizetype(size));
         return true;
     }
     // Not mappable (an empty file, a pipe, a file system without mappings):
     // read it instead.
-    m_read = m_file.readAll();
-    if (m_read.isEmpty() && m_file.error() != QFileDevice::NoError)
+    fRead = fFile.readAll();
+    if (fRead.isEmpty() && fFile.error() != QFileDevice::NoError)
         return false;
-    m_view = m_read;
+    fView = fRead;
     return true;
 }
 
 void TFileBytes::SetBytes(QByteArray Bytes)
 {
-    if (m_map)
-        m_file.unmap(m_map);
-    m_map = nullptr;
-    m_file.close();
-    m_read = std::move(Bytes);
-    m_view = m_read;
+    if (fMap)
+        fFile.unmap(fMap);
+    fMap = nullptr;
+    fFile.close();
+    fRead = std::move(Bytes);
+    fView = fRead;
 }
 
 } // namespace wordmill

@@ -1,4 +1,4 @@
-#include "LanguageCache.h"
+#include "LanguageCache_p.h"
 
 #include <wordmill/stores/ComponentStructure.h>
 #include <wordmill/stores/LexiconData.h>
@@ -59,10 +59,10 @@ size_t hashBlocks(QByteArrayView bytes)
 class Writer
 {
 public:
-    explicit Writer(QIODevice &out) : m_out(out)
+    explicit Writer(QIODevice &out) : fOut(out)
     {
-        m_pending.reserve(HashBlock + 4096);
-        m_ok = out.write(QByteArray(HeaderSize, '\0')) == HeaderSize;
+        fPending.reserve(HashBlock + 4096);
+        fOk = out.write(QByteArray(HeaderSize, '\0')) == HeaderSize;
     }
 
     template <typename T> void Number(T value)
@@ -75,13 +75,13 @@ public:
         Append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
     }
     // Body bytes written so far, counted from the start of the file.
-    qsizetype Offset() const { return HeaderSize + m_written + m_pending.size(); }
+    qsizetype Offset() const { return HeaderSize + fWritten + fPending.size(); }
 
     // Writes the rest and the header; false when any write failed.
     bool Finish(quint64 stores)
     {
         Flush(true);
-        if (!m_ok)
+        if (!fOk)
             return false;
         QByteArray header;
         header.append(Magic, sizeof Magic);
@@ -90,80 +90,80 @@ public:
         };
         put(ByteOrderMark);
         put(FormatVersion);
-        put(quint64(HeaderSize + m_written));
-        put(quint64(m_hash));
+        put(quint64(HeaderSize + fWritten));
+        put(quint64(fHash));
         put(stores);
-        return m_out.seek(0) && m_out.write(header) == HeaderSize;
+        return fOut.seek(0) && fOut.write(header) == HeaderSize;
     }
 
 private:
     void Append(const char *data, qsizetype size)
     {
-        m_pending.append(data, size);
-        if (m_pending.size() >= HashBlock)
+        fPending.append(data, size);
+        if (fPending.size() >= HashBlock)
             Flush(false);
     }
     void Flush(bool all)
     {
         qsizetype at = 0;
-        while (m_ok && (m_pending.size() - at >= HashBlock || (all && at < m_pending.size()))) {
+        while (fOk && (fPending.size() - at >= HashBlock || (all && at < fPending.size()))) {
             const QByteArrayView block =
-                QByteArrayView(m_pending).sliced(at, std::min(HashBlock, m_pending.size() - at));
-            m_hash = hashBlock(m_hash, block);
-            m_ok = m_out.write(block.data(), block.size()) == block.size();
-            m_written += block.size();
+                QByteArrayView(fPending).sliced(at, std::min(HashBlock, fPending.size() - at));
+            fHash = hashBlock(fHash, block);
+            fOk = fOut.write(block.data(), block.size()) == block.size();
+            fWritten += block.size();
             at += block.size();
         }
-        m_pending.remove(0, at);
+        fPending.remove(0, at);
     }
 
-    QIODevice &m_out;
-    QByteArray m_pending;
-    qsizetype m_written = 0;
-    size_t m_hash = HashSeed;
-    bool m_ok = true;
+    QIODevice &fOut;
+    QByteArray fPending;
+    qsizetype fWritten = 0;
+    size_t fHash = HashSeed;
+    bool fOk = true;
 };
 
 // Reads fields in order; every read checks that the field lies inside.
 class Reader
 {
 public:
-    Reader(QByteArrayView bytes, qsizetype at) : m_bytes(bytes), m_at(at) {}
+    Reader(QByteArrayView bytes, qsizetype at) : fBytes(bytes), fAt(at) {}
 
     template <typename T> bool Number(T &value)
     {
-        if (m_bytes.size() - m_at < qsizetype(sizeof value))
+        if (fBytes.size() - fAt < qsizetype(sizeof value))
             return false;
-        std::memcpy(&value, m_bytes.data() + m_at, sizeof value);
-        m_at += sizeof value;
+        std::memcpy(&value, fBytes.data() + fAt, sizeof value);
+        fAt += sizeof value;
         return true;
     }
     // A text that refers to the bytes where they lie, or a copy.
     bool Text(QString &text, bool copy = false)
     {
         quint32 count = 0;
-        if (!Number(count) || (m_bytes.size() - m_at) / 2 < qsizetype(count))
+        if (!Number(count) || (fBytes.size() - fAt) / 2 < qsizetype(count))
             return false;
-        const auto *units = reinterpret_cast<const QChar *>(m_bytes.data() + m_at);
+        const auto *units = reinterpret_cast<const QChar *>(fBytes.data() + fAt);
         if (!count)
             text = QString();
         else
             text = copy ? QString(units, qsizetype(count))
                         : QString::fromRawData(units, qsizetype(count));
-        m_at += qsizetype(count) * 2;
+        fAt += qsizetype(count) * 2;
         return true;
     }
     // A count of records of at least MinSize bytes each that can all be
     // there.
     bool Count(quint32 &count, qsizetype minSize)
     {
-        return Number(count) && qsizetype(count) <= (m_bytes.size() - m_at) / minSize;
+        return Number(count) && qsizetype(count) <= (fBytes.size() - fAt) / minSize;
     }
-    bool AtEnd() const { return m_at == m_bytes.size(); }
+    bool AtEnd() const { return fAt == fBytes.size(); }
 
 private:
-    QByteArrayView m_bytes;
-    qsizetype m_at;
+    QByteArrayView fBytes;
+    qsizetype fAt;
 };
 
 bool fail(QString *problem, const QString &reason)

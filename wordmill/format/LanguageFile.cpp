@@ -1,7 +1,7 @@
 #include "LanguageFile.h"
 
 #include <wordmill/diagnostics/Logging.h>
-#include <wordmill/format/FileBytes.h>
+#include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/FlagBuffer.h>
 #include <wordmill/text/LanguageNames.h>
 #include <wordmill/text/OneLineForm.h>
@@ -217,34 +217,34 @@ class LineCursor
 {
 public:
     explicit LineCursor(QStringView text)
-        : m_begin(text.utf16()), m_pos(m_begin), m_end(m_begin + text.size())
+        : fBegin(text.utf16()), fPos(fBegin), fEnd(fBegin + text.size())
     {
     }
 
-    bool AtEnd() const { return m_pos == m_end; }
+    bool AtEnd() const { return fPos == fEnd; }
     QStringView Next()
     {
-        const char16_t *begin = m_pos;
-        const char16_t *lineEnd = findLineBreak(begin, m_end);
-        m_pos = lineEnd;
-        if (m_pos != m_end) {
-            ++m_pos;
-            if (*lineEnd == u'\r' && m_pos != m_end && *m_pos == u'\n')
-                ++m_pos;
+        const char16_t *begin = fPos;
+        const char16_t *lineEnd = findLineBreak(begin, fEnd);
+        fPos = lineEnd;
+        if (fPos != fEnd) {
+            ++fPos;
+            if (*lineEnd == u'\r' && fPos != fEnd && *fPos == u'\n')
+                ++fPos;
         }
-        ++m_index;
+        ++fIndex;
         return QStringView(begin, lineEnd - begin);
     }
     // 0-based number of the line Next returned last.
-    qsizetype Index() const { return m_index; }
+    qsizetype Index() const { return fIndex; }
     // The text from the line Next returns next to the end.
-    QStringView Rest() const { return QStringView(m_pos, m_end - m_pos); }
+    QStringView Rest() const { return QStringView(fPos, fEnd - fPos); }
 
 private:
-    const char16_t *m_begin;
-    const char16_t *m_pos;
-    const char16_t *m_end;
-    qsizetype m_index = -1;
+    const char16_t *fBegin;
+    const char16_t *fPos;
+    const char16_t *fEnd;
+    qsizetype fIndex = -1;
 };
 
 // parseIdLine for the lines of a cursor: the line's number comes along, for
@@ -729,7 +729,7 @@ QString joinedLines(const QStringList &list)
 class DataSink : public TLangFileSink
 {
 public:
-    explicit DataSink(TLanguageFileData &data) : m_data(data) {}
+    explicit DataSink(TLanguageFileData &data) : fData(data) {}
 
     void Header(const TLangFileHeaderView &view) override
     {
@@ -739,7 +739,7 @@ public:
         NormalizeISOCode(header.Code);
         header.Superior = view.Superior.toString();
         header.FileVersion = view.FileVersion.toString();
-        m_data.Headers.append(std::move(header));
+        fData.Headers.append(std::move(header));
     }
     bool Component(const TLangFileComponentView &line) override
     {
@@ -751,7 +751,7 @@ public:
         item.PropertyID = line.PropertyID;
         item.Descent = DescentOwn;
         item.Changeable = line.Changeable;
-        m_data.Components.append(std::move(item));
+        fData.Components.append(std::move(item));
         return true;
     }
     bool Lexicon(QStringView name, bool isFormLexicon) override
@@ -759,30 +759,30 @@ public:
         TLangFileLexicon lexicon;
         lexicon.Name = name.toString();
         lexicon.IsFormLexicon = isFormLexicon;
-        m_data.Lexicons.append(std::move(lexicon));
+        fData.Lexicons.append(std::move(lexicon));
         return true;
     }
     bool Item(int number, QStringView text) override
     {
-        m_data.Lexicons.last().Items.append({number, OneLineText(text)});
+        fData.Lexicons.last().Items.append({number, OneLineText(text)});
         return true;
     }
     bool SmartLexicon(QStringView name) override
     {
-        m_data.SmartLexicons.append({name.toString(), {}});
+        fData.SmartLexicons.append({name.toString(), {}});
         return true;
     }
     bool Pair(QStringView original, QStringView translation) override
     {
         auto &pairs =
-            m_data.SmartLexicons.isEmpty() ? m_data.GlobalPairs : m_data.SmartLexicons.last().Pairs;
+            fData.SmartLexicons.isEmpty() ? fData.GlobalPairs : fData.SmartLexicons.last().Pairs;
         pairs.append({OneLineText(original), OneLineText(translation)});
         return true;
     }
-    void Flag(const QByteArray &picture) override { m_data.Flag = picture; }
+    void Flag(const QByteArray &picture) override { fData.Flag = picture; }
 
 private:
-    TLanguageFileData &m_data;
+    TLanguageFileData &fData;
 };
 
 // ---- what does not read back

@@ -1,4 +1,4 @@
-#include "PackedImport.h"
+#include "PackedImport_p.h"
 
 #include <wordmill/text/LanguageNames.h>
 
@@ -15,17 +15,17 @@ namespace {
 class Reader
 {
 public:
-    explicit Reader(const QByteArray &bytes) : m_data(bytes.constData()), m_left(bytes.size()) {}
+    explicit Reader(const QByteArray &bytes) : fData(bytes.constData()), fLeft(bytes.size()) {}
 
-    bool AtEnd() const { return m_left == 0; }
+    bool AtEnd() const { return fLeft == 0; }
 
     bool Count(qint32 &value)
     {
-        if (m_left < 4)
+        if (fLeft < 4)
             return false;
-        value = qFromLittleEndian<qint32>(m_data);
-        m_data += 4;
-        m_left -= 4;
+        value = qFromLittleEndian<qint32>(fData);
+        fData += 4;
+        fLeft -= 4;
         return true;
     }
 
@@ -33,20 +33,20 @@ public:
     bool String(QString *text)
     {
         qint32 length = 0;
-        if (!Count(length) || length < 0 || qint64(length) * 2 > m_left)
+        if (!Count(length) || length < 0 || qint64(length) * 2 > fLeft)
             return false;
         if (text) {
             text->resize(length);
-            qFromLittleEndian<char16_t>(m_data, length, text->data());
+            qFromLittleEndian<char16_t>(fData, length, text->data());
         }
-        m_data += qsizetype(length) * 2;
-        m_left -= qsizetype(length) * 2;
+        fData += qsizetype(length) * 2;
+        fLeft -= qsizetype(length) * 2;
         return true;
     }
 
 private:
-    const char *m_data;
-    qsizetype m_left;
+    const char *fData;
+    qsizetype fLeft;
 };
 
 } // namespace

@@ -30,8 +30,8 @@ public:
     std::pair<int, int> Locate(int index) const;
 
 private:
-    std::vector<int> m_tree; // 1-based; m_tree[0] is unused
-    int m_topBit = 0;
+    std::vector<int> fTree; // 1-based; fTree[0] is unused
+    int fTopBit = 0;
 };
 
 // An open-addressing table of entry numbers, found by the hash of their
@@ -42,7 +42,7 @@ class HashSlots
 public:
     static size_t Hash(QStringView s);
 
-    bool IsBuilt() const { return !m_slots.empty(); }
+    bool IsBuilt() const { return !fSlots.empty(); }
     void Reset();
     // Makes room for `count` entries (rehashing those present with
     // `hashOf(id)`).
@@ -56,8 +56,8 @@ public:
 
 private:
     // Entry number + 1 per slot; 0 is a free slot.
-    std::vector<quint32> m_slots;
-    qsizetype m_used = 0;
+    std::vector<quint32> fSlots;
+    qsizetype fUsed = 0;
 };
 
 template <typename HashOf> void HashSlots::Reserve(qsizetype count, HashOf hashOf)
@@ -66,67 +66,67 @@ template <typename HashOf> void HashSlots::Reserve(qsizetype count, HashOf hashO
     std::size_t wanted = 16;
     while (wanted < std::size_t(count) * 2)
         wanted *= 2;
-    if (wanted <= m_slots.size())
+    if (wanted <= fSlots.size())
         return;
-    std::vector<quint32> old = std::move(m_slots);
-    m_slots.assign(wanted, 0);
+    std::vector<quint32> old = std::move(fSlots);
+    fSlots.assign(wanted, 0);
     const std::size_t mask = wanted - 1;
     for (const quint32 slot : old) {
         if (!slot)
             continue;
         std::size_t i = hashOf(slot - 1) & mask;
-        while (m_slots[i])
+        while (fSlots[i])
             i = (i + 1) & mask;
-        m_slots[i] = slot;
+        fSlots[i] = slot;
     }
 }
 
 template <typename Matches> qint64 HashSlots::Find(size_t hash, Matches matches) const
 {
-    if (m_slots.empty())
+    if (fSlots.empty())
         return -1;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask; m_slots[i]; i = (i + 1) & mask) {
-        if (matches(m_slots[i] - 1))
-            return m_slots[i] - 1;
+    const std::size_t mask = fSlots.size() - 1;
+    for (std::size_t i = hash & mask; fSlots[i]; i = (i + 1) & mask) {
+        if (matches(fSlots[i] - 1))
+            return fSlots[i] - 1;
     }
     return -1;
 }
 
 template <typename HashOf> void HashSlots::Insert(quint32 id, size_t hash, HashOf hashOf)
 {
-    Reserve(m_used + 1, hashOf);
-    const std::size_t mask = m_slots.size() - 1;
+    Reserve(fUsed + 1, hashOf);
+    const std::size_t mask = fSlots.size() - 1;
     std::size_t i = hash & mask;
-    while (m_slots[i])
+    while (fSlots[i])
         i = (i + 1) & mask;
-    m_slots[i] = id + 1;
-    ++m_used;
+    fSlots[i] = id + 1;
+    ++fUsed;
 }
 
 template <typename HashOf> void HashSlots::Remove(quint32 id, size_t hash, HashOf hashOf)
 {
-    if (m_slots.empty())
+    if (fSlots.empty())
         return;
-    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t mask = fSlots.size() - 1;
     std::size_t i = hash & mask;
-    while (m_slots[i] && m_slots[i] != id + 1)
+    while (fSlots[i] && fSlots[i] != id + 1)
         i = (i + 1) & mask;
-    if (!m_slots[i])
+    if (!fSlots[i])
         return;
     // Backward shift: move later entries of the run into the hole so that
     // every entry stays reachable from its home slot.
     std::size_t hole = i;
-    for (std::size_t j = (i + 1) & mask; m_slots[j]; j = (j + 1) & mask) {
-        const std::size_t home = hashOf(m_slots[j] - 1) & mask;
+    for (std::size_t j = (i + 1) & mask; fSlots[j]; j = (j + 1) & mask) {
+        const std::size_t home = hashOf(fSlots[j] - 1) & mask;
         const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
         if (movable) {
-            m_slots[hole] = m_slots[j];
+            fSlots[hole] = fSlots[j];
             hole = j;
         }
     }
-    m_slots[hole] = 0;
-    --m_used;
+    fSlots[hole] = 0;
+    --fUsed;
 }
 
 } // namespace detail
@@ -157,7 +157,7 @@ public:
     TNamedObjectList &operator=(TNamedObjectList &&) noexcept = default;
     ~TNamedObjectList() = default;
 
-    int Count() const { return m_count; }
+    int Count() const { return fCount; }
 
     // The string at `index`; an empty string outside the list.
     const QString &Strings(int index) const;
@@ -267,16 +267,16 @@ private:
     void ReleaseAll();
     void BuildFrom(std::vector<std::pair<QString, std::optional<T>>> &&sorted);
 
-    // Pool blocks; entries from m_poolSize on are unused, m_free lists the
+    // Pool blocks; entries from fPoolSize on are unused, fFree lists the
     // freed ones below it.
-    std::vector<std::unique_ptr<Entry[]>> m_blocks;
-    quint32 m_poolSize = 0;
-    std::vector<quint32> m_free;
+    std::vector<std::unique_ptr<Entry[]>> fBlocks;
+    quint32 fPoolSize = 0;
+    std::vector<quint32> fFree;
 
-    std::vector<Chunk> m_chunks;
-    detail::ChunkCounts m_counts;
-    int m_count = 0;
-    mutable detail::HashSlots m_hash;
+    std::vector<Chunk> fChunks;
+    detail::ChunkCounts fCounts;
+    int fCount = 0;
+    mutable detail::HashSlots fHash;
 };
 
 template <typename T> std::pair<std::size_t, std::size_t> TNamedObjectList<T>::BlockOf(quint32 id)
@@ -290,22 +290,22 @@ template <typename T> std::pair<std::size_t, std::size_t> TNamedObjectList<T>::B
 template <typename T> typename TNamedObjectList<T>::Entry &TNamedObjectList<T>::At(quint32 id) const
 {
     const auto [block, offset] = BlockOf(id);
-    return m_blocks[block][offset];
+    return fBlocks[block][offset];
 }
 
 template <typename T> quint32 TNamedObjectList<T>::NewEntry()
 {
-    if (!m_free.empty()) {
-        const quint32 id = m_free.back();
-        m_free.pop_back();
+    if (!fFree.empty()) {
+        const quint32 id = fFree.back();
+        fFree.pop_back();
         return id;
     }
-    const quint32 id = m_poolSize++;
+    const quint32 id = fPoolSize++;
     const auto [block, offset] = BlockOf(id);
-    if (block == m_blocks.size()) {
+    if (block == fBlocks.size()) {
         const std::size_t size =
             block == 0 ? (1u << FirstBlockBits) : (std::size_t(1) << (block + FirstBlockBits - 1));
-        m_blocks.push_back(std::make_unique<Entry[]>(size));
+        fBlocks.push_back(std::make_unique<Entry[]>(size));
     }
     return id;
 }
@@ -315,20 +315,20 @@ template <typename T> void TNamedObjectList<T>::FreeEntry(quint32 id)
     Entry &entry = At(id);
     entry.key = QString();
     entry.object.reset();
-    m_free.push_back(id);
+    fFree.push_back(id);
 }
 
 template <typename T> const QString &TNamedObjectList<T>::Strings(int index) const
 {
     static const QString empty;
-    if (index < 0 || index >= m_count)
+    if (index < 0 || index >= fCount)
         return empty;
     return KeyOf(IdAt(index));
 }
 
 template <typename T> T *TNamedObjectList<T>::Objects(int index) const
 {
-    if (index < 0 || index >= m_count)
+    if (index < 0 || index >= fCount)
         return nullptr;
     std::optional<T> &object = At(IdAt(index)).object;
     return object ? &*object : nullptr;
@@ -349,16 +349,16 @@ template <typename T> bool TNamedObjectList<T>::Find(QStringView s, int &index) 
 
 template <typename T> T *TNamedObjectList<T>::ObjectOf(QStringView s) const
 {
-    if (m_count < HashFrom) {
+    if (fCount < HashFrom) {
         const Slot slot = LowerBound(s);
         if (!slot.found)
             return nullptr;
-        std::optional<T> &object = At(m_chunks[slot.chunk][slot.offset].id).object;
+        std::optional<T> &object = At(fChunks[slot.chunk][slot.offset].id).object;
         return object ? &*object : nullptr;
     }
     EnsureHash();
     const size_t hash = detail::HashSlots::Hash(s);
-    const qint64 id = m_hash.Find(hash, [this, hash, s](quint32 candidate) {
+    const qint64 id = fHash.Find(hash, [this, hash, s](quint32 candidate) {
         const Entry &entry = At(candidate);
         return entry.hash == hash && entry.key == s;
     });
@@ -392,7 +392,7 @@ T &TNamedObjectList<T>::FindOrAdd(QStringView s, Make make, bool *inserted, int 
             *inserted = false;
         if (index)
             *index = PositionOf(slot);
-        std::optional<T> &object = At(m_chunks[slot.chunk][slot.offset].id).object;
+        std::optional<T> &object = At(fChunks[slot.chunk][slot.offset].id).object;
         if (!object)
             object.emplace(make());
         return *object;
@@ -408,33 +408,33 @@ T &TNamedObjectList<T>::FindOrAdd(QStringView s, Make make, bool *inserted, int 
 
 template <typename T> void TNamedObjectList<T>::Delete(int index)
 {
-    if (index < 0 || index >= m_count)
+    if (index < 0 || index >= fCount)
         return;
-    const auto [chunkIndex, offset] = m_counts.Locate(index);
-    Chunk &chunk = m_chunks[chunkIndex];
+    const auto [chunkIndex, offset] = fCounts.Locate(index);
+    Chunk &chunk = fChunks[chunkIndex];
     const quint32 id = chunk[offset].id;
     chunk.erase(chunk.begin() + offset);
-    --m_count;
-    if (m_hash.IsBuilt())
-        m_hash.Remove(id, At(id).hash, [this](quint32 other) { return At(other).hash; });
+    --fCount;
+    if (fHash.IsBuilt())
+        fHash.Remove(id, At(id).hash, [this](quint32 other) { return At(other).hash; });
     FreeEntry(id);
     if (chunk.empty()) {
-        m_chunks.erase(m_chunks.begin() + chunkIndex);
+        fChunks.erase(fChunks.begin() + chunkIndex);
         RebuildCounts();
     } else {
-        m_counts.Adjust(chunkIndex, -1);
+        fCounts.Adjust(chunkIndex, -1);
     }
 }
 
 template <typename T> void TNamedObjectList<T>::ReleaseAll()
 {
-    m_blocks.clear();
-    m_poolSize = 0;
-    m_free.clear();
-    m_free.shrink_to_fit();
-    m_chunks.clear();
-    m_count = 0;
-    m_hash.Reset();
+    fBlocks.clear();
+    fPoolSize = 0;
+    fFree.clear();
+    fFree.shrink_to_fit();
+    fChunks.clear();
+    fCount = 0;
+    fHash.Reset();
 }
 
 template <typename T> void TNamedObjectList<T>::Clear()
@@ -445,7 +445,7 @@ template <typename T> void TNamedObjectList<T>::Clear()
 
 template <typename T> void TNamedObjectList<T>::ReplaceObject(int index, std::unique_ptr<T> object)
 {
-    if (index < 0 || index >= m_count)
+    if (index < 0 || index >= fCount)
         return;
     std::optional<T> &held = At(IdAt(index)).object;
     if (object)
@@ -456,7 +456,7 @@ template <typename T> void TNamedObjectList<T>::ReplaceObject(int index, std::un
 
 template <typename T> template <typename Fn> void TNamedObjectList<T>::ForEach(Fn fn) const
 {
-    for (const Chunk &chunk : m_chunks) {
+    for (const Chunk &chunk : fChunks) {
         for (const Ref &ref : chunk) {
             Entry &entry = At(ref.id);
             fn(std::as_const(entry.key), entry.object ? &*entry.object : nullptr);
@@ -471,7 +471,7 @@ void TNamedObjectList<T>::AssignFrom(const TNamedObjectList &source, Clone clone
     if (&source == this)
         return;
     std::vector<std::pair<QString, std::optional<T>>> copies;
-    copies.reserve(static_cast<std::size_t>(source.m_count));
+    copies.reserve(static_cast<std::size_t>(source.fCount));
     source.ForEach([&](const QString &key, const T *object) {
         std::optional<T> copy;
         if (object)
@@ -490,9 +490,9 @@ template <typename T> template <typename Rename> bool TNamedObjectList<T>::Renam
         bool changed = false;
     };
     std::vector<Renamed> all;
-    all.reserve(static_cast<std::size_t>(m_count));
+    all.reserve(static_cast<std::size_t>(fCount));
     bool anyChanged = false;
-    for (const Chunk &chunk : m_chunks) {
+    for (const Chunk &chunk : fChunks) {
         for (const Ref &ref : chunk) {
             QString key = At(ref.id).key;
             const bool changed = rename(key);
@@ -504,7 +504,7 @@ template <typename T> template <typename Rename> bool TNamedObjectList<T>::Renam
         return false;
 
     std::size_t position = 0;
-    for (const Chunk &chunk : m_chunks) {
+    for (const Chunk &chunk : fChunks) {
         for (const Ref &ref : chunk)
             all[position++].object = std::move(At(ref.id).object);
     }
@@ -528,43 +528,43 @@ template <typename T> template <typename Rename> bool TNamedObjectList<T>::Renam
 template <typename T>
 typename TNamedObjectList<T>::Slot TNamedObjectList<T>::LowerBound(QStringView s) const
 {
-    if (m_chunks.empty())
+    if (fChunks.empty())
         return {};
     // The first chunk whose last string is not below s holds s or the place
     // where it belongs; past every chunk, s belongs at the very end.
-    const auto chunk = std::partition_point(m_chunks.begin(), m_chunks.end(),
+    const auto chunk = std::partition_point(fChunks.begin(), fChunks.end(),
                                             [s](const Chunk &c) { return c.back().Key() < s; });
-    if (chunk == m_chunks.end()) {
-        const auto last = static_cast<int>(m_chunks.size()) - 1;
-        return {last, static_cast<int>(m_chunks.back().size()), false};
+    if (chunk == fChunks.end()) {
+        const auto last = static_cast<int>(fChunks.size()) - 1;
+        return {last, static_cast<int>(fChunks.back().size()), false};
     }
     const auto entry = std::partition_point(chunk->begin(), chunk->end(),
                                             [s](const Ref &ref) { return ref.Key() < s; });
-    return {static_cast<int>(chunk - m_chunks.begin()), static_cast<int>(entry - chunk->begin()),
+    return {static_cast<int>(chunk - fChunks.begin()), static_cast<int>(entry - chunk->begin()),
             entry->Key() == s};
 }
 
 template <typename T>
 typename TNamedObjectList<T>::Slot TNamedObjectList<T>::PlaceOf(QStringView s) const
 {
-    if (!m_chunks.empty() && m_chunks.back().back().Key() < s)
-        return {int(m_chunks.size()) - 1, int(m_chunks.back().size()), false};
+    if (!fChunks.empty() && fChunks.back().back().Key() < s)
+        return {int(fChunks.size()) - 1, int(fChunks.back().size()), false};
     return LowerBound(s);
 }
 
 template <typename T> int TNamedObjectList<T>::PositionOf(const Slot &slot) const
 {
-    if (m_chunks.empty())
+    if (fChunks.empty())
         return 0;
-    if (slot.chunk == int(m_chunks.size()) - 1)
-        return m_count - int(m_chunks.back().size()) + slot.offset;
-    return m_counts.Before(slot.chunk) + slot.offset;
+    if (slot.chunk == int(fChunks.size()) - 1)
+        return fCount - int(fChunks.back().size()) + slot.offset;
+    return fCounts.Before(slot.chunk) + slot.offset;
 }
 
 template <typename T> quint32 TNamedObjectList<T>::IdAt(int index) const
 {
-    const auto [chunk, offset] = m_counts.Locate(index);
-    return m_chunks[chunk][offset].id;
+    const auto [chunk, offset] = fCounts.Locate(index);
+    return fChunks[chunk][offset].id;
 }
 
 template <typename T>
@@ -573,22 +573,22 @@ quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, const QSt
     const quint32 id = NewEntry();
     Entry &entry = At(id);
     entry.key = key ? *key : s.toString();
-    if (m_hash.IsBuilt()) {
+    if (fHash.IsBuilt()) {
         entry.hash = detail::HashSlots::Hash(s);
-        m_hash.Insert(id, entry.hash, [this](quint32 other) { return At(other).hash; });
+        fHash.Insert(id, entry.hash, [this](quint32 other) { return At(other).hash; });
     }
-    ++m_count;
+    ++fCount;
     const Ref ref = RefOf(id);
-    if (m_chunks.empty()) {
-        m_chunks.emplace_back().push_back(ref);
+    if (fChunks.empty()) {
+        fChunks.emplace_back().push_back(ref);
         RebuildCounts();
         return id;
     }
-    Chunk &chunk = m_chunks[slot.chunk];
-    if (slot.chunk == int(m_chunks.size()) - 1 && std::size_t(slot.offset) == chunk.size() &&
+    Chunk &chunk = fChunks[slot.chunk];
+    if (slot.chunk == int(fChunks.size()) - 1 && std::size_t(slot.offset) == chunk.size() &&
         chunk.size() >= MaxChunk) {
         // Appending to a full last chunk starts a new one.
-        Chunk &next = m_chunks.emplace_back();
+        Chunk &next = fChunks.emplace_back();
         next.reserve(MaxChunk);
         next.push_back(ref);
         RebuildCounts();
@@ -598,25 +598,25 @@ quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, const QSt
     if (chunk.size() > MaxChunk) {
         Chunk upper(chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() / 2), chunk.end());
         chunk.resize(chunk.size() / 2);
-        m_chunks.insert(m_chunks.begin() + slot.chunk + 1, std::move(upper));
+        fChunks.insert(fChunks.begin() + slot.chunk + 1, std::move(upper));
         RebuildCounts();
     } else {
-        m_counts.Adjust(slot.chunk, 1);
+        fCounts.Adjust(slot.chunk, 1);
     }
     return id;
 }
 
 template <typename T> void TNamedObjectList<T>::EnsureHash() const
 {
-    if (m_hash.IsBuilt() || m_count == 0)
+    if (fHash.IsBuilt() || fCount == 0)
         return;
     auto hashOf = [this](quint32 id) { return At(id).hash; };
-    m_hash.Reserve(m_count, hashOf);
-    for (const Chunk &chunk : m_chunks) {
+    fHash.Reserve(fCount, hashOf);
+    for (const Chunk &chunk : fChunks) {
         for (const Ref &ref : chunk) {
             Entry &entry = At(ref.id);
             entry.hash = detail::HashSlots::Hash(entry.key);
-            m_hash.Insert(ref.id, entry.hash, hashOf);
+            fHash.Insert(ref.id, entry.hash, hashOf);
         }
     }
 }
@@ -624,10 +624,10 @@ template <typename T> void TNamedObjectList<T>::EnsureHash() const
 template <typename T> void TNamedObjectList<T>::RebuildCounts()
 {
     std::vector<int> sizes;
-    sizes.reserve(m_chunks.size());
-    for (const Chunk &chunk : m_chunks)
+    sizes.reserve(fChunks.size());
+    for (const Chunk &chunk : fChunks)
         sizes.push_back(static_cast<int>(chunk.size()));
-    m_counts.Rebuild(sizes);
+    fCounts.Rebuild(sizes);
 }
 
 template <typename T>
@@ -636,7 +636,7 @@ void TNamedObjectList<T>::BuildFrom(std::vector<std::pair<QString, std::optional
     ReleaseAll();
     for (std::size_t first = 0; first < sorted.size(); first += BulkChunk) {
         const std::size_t last = std::min(sorted.size(), first + BulkChunk);
-        Chunk &chunk = m_chunks.emplace_back();
+        Chunk &chunk = fChunks.emplace_back();
         chunk.reserve(BulkChunk);
         for (std::size_t i = first; i < last; ++i) {
             const quint32 id = NewEntry();
@@ -646,7 +646,7 @@ void TNamedObjectList<T>::BuildFrom(std::vector<std::pair<QString, std::optional
             chunk.push_back(RefOf(id));
         }
     }
-    m_count = static_cast<int>(sorted.size());
+    fCount = static_cast<int>(sorted.size());
     RebuildCounts();
 }
 

@@ -1,4 +1,4 @@
-#include "Accelerators.h"
+#include "Accelerators_p.h"
 
 using namespace Qt::StringLiterals;
 

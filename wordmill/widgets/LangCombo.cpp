@@ -13,26 +13,26 @@ namespace wordmill {
 class TLangCombo::OwnerDrawDelegate : public QStyledItemDelegate
 {
 public:
-    explicit OwnerDrawDelegate(TLangCombo *combo) : QStyledItemDelegate(combo), m_combo(combo) {}
+    explicit OwnerDrawDelegate(TLangCombo *combo) : QStyledItemDelegate(combo), fCombo(combo) {}
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option,
                const QModelIndex &index) const override
     {
-        if (m_combo->fOnDrawItem)
-            m_combo->fOnDrawItem(m_combo, index.row(), painter, option.rect,
+        if (fCombo->fOnDrawItem)
+            fCombo->fOnDrawItem(fCombo, index.row(), painter, option.rect,
                                  TOwnerDrawState{option.state, false});
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        int height = m_combo->fItemHeight;
-        if (m_combo->fStyle == UnderlyingStyle::OwnerDrawVariable && m_combo->fOnMeasureItem)
-            m_combo->fOnMeasureItem(m_combo, index.row(), height);
+        int height = fCombo->fItemHeight;
+        if (fCombo->fStyle == UnderlyingStyle::OwnerDrawVariable && fCombo->fOnMeasureItem)
+            fCombo->fOnMeasureItem(fCombo, index.row(), height);
         return {QStyledItemDelegate::sizeHint(option, index).width(), height};
     }
 
 private:
-    TLangCombo *m_combo;
+    TLangCombo *fCombo;
 };
 
 TLangCombo::TLangCombo(QWidget *parent) : QComboBox(parent)
@@ -94,11 +94,11 @@ void TLangCombo::ApplyStyle(UnderlyingStyle style)
     QAbstractItemView *list = view();
     if (ownerDrawn && !wasOwnerDrawn) {
         // The box's own delegate stays with the box for a return to plain texts.
-        m_plainDelegate = list->itemDelegate();
+        fPlainDelegate = list->itemDelegate();
         list->setItemDelegate(new OwnerDrawDelegate(this));
     } else if (!ownerDrawn && wasOwnerDrawn) {
         QAbstractItemDelegate *ownerDelegate = list->itemDelegate();
-        list->setItemDelegate(m_plainDelegate);
+        list->setItemDelegate(fPlainDelegate);
         delete ownerDelegate;
     }
     list->doItemsLayout();

@@ -81,7 +81,7 @@ private:
     void LanguageSelected(int index);
 
     UnderlyingStyle fStyle = UnderlyingStyle::DropDownList;
-    QPointer<QAbstractItemDelegate> m_plainDelegate;
+    QPointer<QAbstractItemDelegate> fPlainDelegate;
     int fItemHeight = 16;
     TDrawItemEvent fOnDrawItem;
     TMeasureItemEvent fOnMeasureItem;

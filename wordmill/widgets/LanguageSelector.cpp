@@ -6,7 +6,7 @@ namespace wordmill {
 
 TLanguageSelector::~TLanguageSelector()
 {
-    QObject::disconnect(m_engineWatch);
+    QObject::disconnect(fEngineWatch);
 }
 
 void TLanguageSelector::SetWordmillEngine(TWordmillEngine *Value)
@@ -20,7 +20,7 @@ void TLanguageSelector::BindSelector(TWordmillEngine *Value)
     if (Value == fWordmillEngine)
         return;
     QObject *self = SelectorObject();
-    QObject::disconnect(m_engineWatch);
+    QObject::disconnect(fEngineWatch);
     if (Value) {
         if (fWordmillEngine)
             fWordmillEngine->UnregisterClient(self);
@@ -33,7 +33,7 @@ void TLanguageSelector::BindSelector(TWordmillEngine *Value)
         fWordmillEngine = nullptr;
     }
     if (fWordmillEngine)
-        m_engineWatch = QObject::connect(fWordmillEngine, &QObject::destroyed, self,
+        fEngineWatch = QObject::connect(fWordmillEngine, &QObject::destroyed, self,
                                          [this] { EngineDestroyed(); });
 }
 

@@ -53,7 +53,7 @@ private:
     void EngineDestroyed();
 
     QPointer<TWordmillEngine> fWordmillEngine;
-    QMetaObject::Connection m_engineWatch;
+    QMetaObject::Connection fEngineWatch;
 };
 
 } // namespace wordmill

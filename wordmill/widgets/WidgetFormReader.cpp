@@ -2,7 +2,7 @@
 
 #include <wordmill/controls/Form.h>
 #include <wordmill/controls/ValuedLabel.h>
-#include <wordmill/engine/ComponentClasses.h>
+#include <wordmill/engine/ComponentClasses_p.h>
 #include <wordmill/widgets/LangCombo.h>
 #include <wordmill/widgets/LangFlag.h>
 #include <wordmill/widgets/LangFlagsCombo.h>
@@ -135,7 +135,7 @@ bool TWidgetFormReader::WriteProperty(QObject *component, const QString &name,
         return true;
     }
     if (widget && name == u"tabOrder"_s) {
-        m_tabOrder.append({value.toInt(), widget});
+        fTabOrder.append({value.toInt(), widget});
         return true;
     }
     if (widget && name == u"tabStop"_s) {
@@ -149,7 +149,7 @@ bool TWidgetFormReader::WriteProperty(QObject *component, const QString &name,
         return true;
     }
     if (widget && name == u"position"_s) {
-        m_centre = value.toString() == u"screenCenter"_s;
+        fCentre = value.toString() == u"screenCenter"_s;
         return true;
     }
     return TFormReader::WriteProperty(component, name, value);
@@ -175,12 +175,12 @@ bool TWidgetFormReader::BindEvent(QObject *component, const QString &event,
 
 void TWidgetFormReader::FinishDefinition(const QJsonObject &definition)
 {
-    std::stable_sort(m_tabOrder.begin(), m_tabOrder.end(),
+    std::stable_sort(fTabOrder.begin(), fTabOrder.end(),
                      [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
-        QWidget::setTabOrder(m_tabOrder.at(i - 1).second, m_tabOrder.at(i).second);
+    for (qsizetype i = 1; i < fTabOrder.size(); ++i)
+        QWidget::setTabOrder(fTabOrder.at(i - 1).second, fTabOrder.at(i).second);
     auto *form = qobject_cast<QWidget *>(Form());
-    if (m_centre && form) {
+    if (fCentre && form) {
         if (QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen()) {
             QRect frame = form->frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());

@@ -32,8 +32,8 @@ protected:
     void FinishDefinition(const QJsonObject &definition) override;
 
 private:
-    QList<QPair<int, QWidget *>> m_tabOrder;
-    bool m_centre = false;
+    QList<QPair<int, QWidget *>> fTabOrder;
+    bool fCentre = false;
 };
 
 } // namespace wordmill

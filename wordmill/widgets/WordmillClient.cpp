@@ -6,7 +6,7 @@
 #include <wordmill/stores/ItemAddress.h>
 #include <wordmill/text/ClassTable.h>
 #include <wordmill/text/DisplayText.h>
-#include <wordmill/widgets/Accelerators.h>
+#include <wordmill/widgets/Accelerators_p.h>
 #include <wordmill/widgets/LangCombo.h>
 #include <wordmill/widgets/LangFlag.h>
 #include <wordmill/widgets/LangFlagsCombo.h>

@@ -6,7 +6,7 @@
 #include <wordmill/widgets/WordmillClient.h>
 
 #include <wordmill/controls/ValuedLabel.h>
-#include <wordmill/widgets/Accelerators.h>
+#include <wordmill/widgets/Accelerators_p.h>
 
 #include <QAbstractButton>
 #include <QAction>

@@ -2,11 +2,11 @@
 
 #include <wordmill/WordmillSys.h>
 #include <wordmill/controls/ActivationWatcher.h>
-#include <wordmill/controls/FlagImage.h>
+#include <wordmill/controls/FlagImage_p.h>
 #include <wordmill/controls/MessageBox.h>
 #include <wordmill/editor/VCLLangData.h>
-#include <wordmill/text/FlagPictures.h>
-#include <wordmill/widgets/Accelerators.h>
+#include <wordmill/text/FlagPictures_p.h>
+#include <wordmill/widgets/Accelerators_p.h>
 #include <wordmill/widgets/LanguageListView.h>
 
 #include <QActionGroup>
@@ -40,7 +40,7 @@ TWordmillEngine::TWordmillEngine(QObject *owner)
     TApplicationEvents &application = TApplicationEvents::Instance();
     ApplicationOnActivate = application.OnActivate();
     const TNotifyEvent previous = ApplicationOnActivate;
-    const std::shared_ptr<bool> alive = m_alive;
+    const std::shared_ptr<bool> alive = fAlive;
     application.SetOnActivate([this, alive, previous](QObject *sender) {
         if (*alive)
             ApplicationActivated(sender);
@@ -51,7 +51,7 @@ TWordmillEngine::TWordmillEngine(QObject *owner)
 
 TWordmillEngine::~TWordmillEngine()
 {
-    *m_alive = false;
+    *fAlive = false;
     if (QMenu *menu = fLanguageMenu) {
         const QList<QAction *> items = menu->actions();
         for (QAction *item : items) {
@@ -68,7 +68,7 @@ void TWordmillEngine::ApplicationActivated(QObject *Sender)
     // One use only: start the engine, then give the application its own
     // handler back and run it.
     const TNotifyEvent previous = ApplicationOnActivate;
-    *m_alive = false;
+    *fAlive = false;
     TApplicationEvents::Instance().SetOnActivate(previous);
     Initialize(true);
     if (previous)

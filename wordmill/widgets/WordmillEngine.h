@@ -78,7 +78,7 @@ private:
     TNotifyEvent ApplicationOnActivate;
     QList<QIcon> fFlagsList;
     // Cleared when the engine has used its activation hook or is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
 } // namespace wordmill

@@ -24,14 +24,14 @@ public:
     // Holds bytes read elsewhere (an embedded resource) instead.
     void SetBytes(QByteArray Bytes);
 
-    QByteArrayView Bytes() const { return m_view; }
-    QString ErrorString() const { return m_file.errorString(); }
+    QByteArrayView Bytes() const { return fView; }
+    QString ErrorString() const { return fFile.errorString(); }
 
 private:
-    QFile m_file;
-    uchar *m_map = nullptr;
-    QByteArray m_read;
-    QByteArrayView m_view;
+    QFile fFile;
+    uchar *fMap = nullptr;
+    QByteArray fRead;
+    QByteArrayView fView;
 };
 
 } // namespace wordmill

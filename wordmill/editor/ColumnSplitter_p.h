@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wordmill/editor/SizingArrow.h>
+#include <wordmill/editor/SizingArrow_p.h>
 
 #include <QSplitter>
 
