@@ -31,6 +31,9 @@ gtest=/usr/src/googletest/googletest
 launcher=()
 if command -v ccache >/dev/null; then
     launcher=(ccache)
+    # A checkout in another folder reuses the compiler cache: paths are taken
+    # relative to the checkout and the working folder is not part of the key.
+    export CCACHE_NOHASHDIR=1
     export CCACHE_BASEDIR=$root CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 fi
 flags=(-std=c++20 -Wall -Wextra -Werror -municode -DUNICODE -D_UNICODE -O1

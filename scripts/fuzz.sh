@@ -11,6 +11,9 @@ if [ ${#targets[@]} -eq 0 ]; then
     echo "fuzz: no targets yet"
     exit 0
 fi
+# A checkout in another folder reuses the compiler cache: paths are taken
+# relative to the checkout and the working folder is not part of the key.
+export CCACHE_NOHASHDIR=1
 export CCACHE_BASEDIR=$root
 if [ ! -f "$build/CMakeCache.txt" ]; then
     CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
