@@ -27,6 +27,9 @@ for src in "${targets[@]}"; do
     seeds=()
     [ -d "$root/fuzz/seeds/$name" ] && seeds=("$root/fuzz/seeds/$name")
     echo "fuzz: $name for ${seconds}s"
+    # The targets have no application object, so the library's language
+    # cache would land in the user's own cache folder: give them one here.
+    XDG_CACHE_HOME=$build/cache-home \
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=1 \
         "$build/fuzz/$name" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
         -print_final_stats=0 "$corpus" "${seeds[@]}" 2>"$build/$name.log" \
