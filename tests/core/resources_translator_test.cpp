@@ -520,16 +520,21 @@ TEST(TsReader, ContextsBecomeUnitsAndSourcesTheTexts)
     ASSERT_TRUE(ReadTsFile(buffer, list, units, &error)) << error.toStdString();
     EXPECT_EQ(units.Strings, (QStringList{u"Unsorted"_s, u"MainWindow"_s, u"QLineEdit"_s}));
     EXPECT_EQ(list.LibraryLangCode, u"en"_s);
-    ASSERT_EQ(list.Count(), 3);
-    const TResourceInfo &open = *list.Info(list.IndexOf(u"&Open"_s));
+    // each message is known in its context, with its disambiguation
+    ASSERT_EQ(list.Count(), 4);
+    const TResourceInfo &open =
+        *list.Info(list.IndexOf(TResourcesList::ComposeKey(u"MainWindow"_s, {}, u"&Open"_s)));
     EXPECT_EQ(open.Name, u"MainWindow#0"_s);
     EXPECT_EQ(open.UnitId(), 1);
-    EXPECT_EQ(open.Repetity(), 1); // found again in QLineEdit
-    const int tab = list.IndexOf(u"Tab\tstop"_s);
+    EXPECT_EQ(list.Info(list.IndexOf(TResourcesList::ComposeKey(u"QLineEdit"_s, {}, u"&Open"_s)))
+                  ->UnitId(),
+              2);
+    const int tab =
+        list.IndexOf(TResourcesList::ComposeKey(u"MainWindow"_s, u"with a tab"_s, u"Tab\tstop"_s));
     ASSERT_GE(tab, 0);
     EXPECT_EQ(list.Info(tab)->Name, u"tab.text"_s);
     EXPECT_EQ(list.DesignStrings(tab), u"Tab'#9'stop"_s);
-    EXPECT_EQ(list.Info(list.IndexOf(u"%n file(s)"_s))->UnitId(), 2);
+    EXPECT_EQ(list.Disambiguation(tab), u"with a tab"_s);
 
     for (const QByteArray &bad :
          {QByteArray("<html><body/></html>"), QByteArray("<TS><context><name>X</name>")}) {

@@ -2,7 +2,7 @@
 
 #include <wordmill/diagnostics/Logging.h>
 
-#include <QHash>
+#include <map>
 #include <QMutex>
 
 #include <unicode/locid.h>
@@ -39,16 +39,15 @@ TPluralRules::~TPluralRules() = default;
 const TPluralRules &TPluralRules::For(const QString &Code)
 {
     static QMutex lock;
-    static QHash<QString, TPluralRules *> made; // lives as long as the process
+    // Made once per code, freed at the end of the process.
+    static std::map<QString, std::unique_ptr<TPluralRules>> made;
     QString code = Code.trimmed();
     code.replace(u'-', u'_');
     QMutexLocker locker(&lock);
-    auto found = made.constFind(code);
-    if (found != made.constEnd())
-        return **found;
-    auto *rules = new TPluralRules(code);
-    made.insert(code, rules);
-    return *rules;
+    auto found = made.find(code);
+    if (found == made.end())
+        found = made.emplace(code, std::unique_ptr<TPluralRules>(new TPluralRules(code))).first;
+    return *found->second;
 }
 
 TPluralRules::TPluralRules(const QString &Code) : fCode(Code), fIcu(std::make_unique<TIcu>())
