@@ -113,6 +113,8 @@ TEST_P(QtCatalogParity, AnswersAsQTranslatorFromTheQm)
     // Imported, the translator registering the catalog's texts, and saved.
     QString code, name;
     int imported = 0;
+    const QString exported = dir.filePath(u"exported.ts"_s);
+    const QString exportedQm = dir.filePath(u"exported.qm"_s);
     {
         World world(langsDir);
         world.translator->SetRegisterImportedTexts(true);
@@ -133,6 +135,22 @@ TEST_P(QtCatalogParity, AnswersAsQTranslatorFromTheQm)
     world.engine->RefreshLanguages();
     ASSERT_EQ(world.engine->Translate(code), name);
 
+    world.engine->ExportToFile(exported);
+
+    // Qt's own tools read the exported source and compile it without a word.
+    const QString lrelease = QLibraryInfo::path(QLibraryInfo::BinariesPath) + u"/lrelease"_s;
+    for (const QStringList &command :
+         {QStringList{lconvert, u"-i"_s, exported, u"-o"_s, dir.filePath(u"again.ts"_s)},
+          QStringList{lrelease, u"-silent"_s, exported, u"-qm"_s, exportedQm}}) {
+        QProcess tool;
+        tool.start(command.first(), command.mid(1));
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << qPrintable(command.first());
+        EXPECT_EQ(tool.readAllStandardError(), QByteArray()) << qPrintable(command.first());
+    }
+    QTranslator compiled;
+    ASSERT_TRUE(compiled.load(exportedQm));
+
     QTranslator qt;
     ASSERT_TRUE(qt.load(qm));
     const QList<CatalogMessage> messages = readMessages(ts);
@@ -151,11 +169,19 @@ TEST_P(QtCatalogParity, AnswersAsQTranslatorFromTheQm)
             const QString shown = QCoreApplication::translate(
                 message.Context.constData(), message.Source.constData(),
                 message.Disambiguation.isEmpty() ? nullptr : message.Disambiguation.constData(), n);
+            // the export, compiled by Qt's tools, answers alike
+            QString recompiled =
+                compiled.translate(message.Context.constData(), message.Source.constData(),
+                                   message.Disambiguation.constData(), n);
+            if (recompiled.isNull())
+                recompiled = QString::fromUtf8(message.Source);
+            FillCount(recompiled, n);
             ++lookups;
-            if (shown != expected && ++differ <= 5)
+            if ((shown != expected || recompiled != expected) && ++differ <= 5)
                 ADD_FAILURE() << message.Context.constData() << " / "
                               << message.Source.constData() << " n=" << n << ": "
-                              << qPrintable(shown) << " instead of " << qPrintable(expected);
+                              << qPrintable(shown) << " and " << qPrintable(recompiled)
+                              << " instead of " << qPrintable(expected);
         }
     }
     EXPECT_EQ(differ, 0);
