@@ -30,7 +30,7 @@ public:
     QString Item(int Index);
     // Item Index for Count things: of an item with plural forms the form
     // Count takes, "%n" and "%Ln" filled as Qt's tr() fills them.
-    QString ItemN(int Index, int Count);
+    virtual QString ItemN(int Index, int Count);
 
     // A list is known to the engine by its qualified name (owner.list).
     QString SpanName() const override;
