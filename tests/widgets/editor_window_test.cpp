@@ -69,16 +69,17 @@ TEST_F(EditorWindow, CreatedLanguageIsSavedLoadedAndSwitchedTo)
     ModalScript script;
     CreateSteps(script, u"English"_s, u"Neu"_s, u"neu"_s);
     script.When(u"editing"_s, Editing, [&] {
-        // The first group is the form's client, its first object Button1.
+        // The first group is the form's client; its objects come in the
+        // order the form made them, Label1 first.
         EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1"_s);
         EXPECT_EQ(Items(Combo(u"ObjectCombo"_s)),
-                  (QStringList{u"Button1"_s, u"Button2"_s, u"Label1"_s}));
+                  (QStringList{u"Label1"_s, u"Button1"_s, u"Button2"_s}));
         EXPECT_EQ(Find<QLabel>(u"LItem"_s)->text(), u"1 / 3"_s);
         EXPECT_EQ(Find<QLabel>(u"LRefLang"_s)->text(), u"English (en)"_s);
-        EXPECT_EQ(Rows(Grid()), QStringList{u"Close"_s}) << "the source language's text";
-        Type(0, u"Schließen"_s);
-        Pick(Combo(u"ObjectCombo"_s), u"Label1"_s);
+        EXPECT_EQ(Rows(Grid()), QStringList{u"Label"_s}) << "the source language's text";
         Type(0, u"Etikett"_s);
+        Pick(Combo(u"ObjectCombo"_s), u"Button1"_s);
+        Type(0, u"Schließen"_s);
         Save();
     });
     Run(script, AddEntry());
@@ -232,9 +233,9 @@ TEST_F(EditorWindow, DownAndUpMoveBetweenPages)
     ModalScript script;
     EditSteps(script, u"Deutsch"_s);
     script.When(u"editing"_s, Editing, [] {
-        // Down on the only row of Button1: the next object.
+        // Down on the only row of Label1: the next object.
         Key(Qt::Key_Down);
-        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button2"_s);
+        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
         EXPECT_EQ(Find<QLabel>(u"LItem"_s)->text(), u"2 / 3"_s);
         // Down on the last object: the next group, a lexicon of three rows.
         Key(Qt::Key_Down);
@@ -343,25 +344,26 @@ TEST_F(EditorWindow, ShiftArrowsGoToUntranslatedObjects)
         .When(u"editing"_s, Editing,
               [] {
                   Press(u"IRight"_s);
-                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button2"_s);
-                  Press(u"ILeft"_s);
                   EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
                   Press(u"ILeft"_s);
-                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s)
+                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s);
+                  Press(u"ILeft"_s);
+                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s)
                       << "nothing before the first object";
-                  // Label1 is translated: Shift+next from Button2 skips it
-                  // and stops in the first lexicon, which has untranslated
-                  // rows.
+                  // Button2 is the last object: Shift+next goes on to the
+                  // first lexicon, which has untranslated rows, and lands on
+                  // the first of them ("End", inherited), not on row 0.
                   Pick(Combo(u"ObjectCombo"_s), u"Button2"_s);
                   Press(u"IRight"_s, Qt::LeftButton, Qt::ShiftModifier);
                   EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon1"_s);
-                  // Back to the start: nothing untranslated before it.
+                  EXPECT_EQ(Grid()->CurrentRow(), 1);
+                  // Back to the start: Label1 is translated, nothing before.
                   Pick(Combo(u"GroupCombo"_s), u"Form1"_s);
                   Press(u"ILeft"_s, Qt::LeftButton, Qt::ShiftModifier);
               })
         .OnModal<QMessageBox>(u"nothing found"_s, Answer(QMessageBox::Ok, &message))
         .When(u"after the message"_s, EditorShown, [] {
-            EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
+            EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s);
             Window()->close();
         });
     Run(script, EditEntry());
@@ -511,6 +513,7 @@ TEST_F(EditorWindow, MarkerFollowsTypingAndShowsItsHint)
         .When(u"editing"_s, Editing,
               [this] {
                   // Button1 shows English "Close": the source translation.
+                  Pick(Combo(u"ObjectCombo"_s), u"Button1"_s);
                   TEditorGrid *grid = Grid();
                   const QPoint marker = grid->MarkerRect(0).center();
                   QTest::mouseMove(grid->viewport(), marker);

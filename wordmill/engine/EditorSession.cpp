@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/diagnostics/Logging.h>
+#include <wordmill/engine/FormLexiconTables.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/ResourcesTranslator.h>
@@ -23,8 +24,11 @@ namespace {
 // Shown at the bottom of the editor window.
 const QString AboutLine = u"Wordmill localization library, version 1.0"_s;
 
-// Number of the library's own texts the editor uses.
-constexpr int EditorLexCount = 50;
+// Number of the library's own texts the editor uses: all of them.
+int EditorLexCount()
+{
+    return int(EnglishDefs().size()) - FirstInternalItemAt;
+}
 
 // The global translation of Designed closer than Descent (bit 8 set), or
 // nothing: then Text and Descent stay.
@@ -133,7 +137,7 @@ QString TEditorSession::PrepareForEditor()
     // The editor speaks the library's interface language of this moment:
     // loading the edited language must not change its texts.
     if (d.LangFormLexicon)
-        for (int i = 0; i < EditorLexCount; ++i)
+        for (int i = 0; i < EditorLexCount(); ++i)
             EditorLex.append(d.LangFormLexicon->GetItem(i));
     return AboutLine;
 }

@@ -58,6 +58,9 @@ const TInternalLangDefs &EnglishDefs()
         u"Text files"_s, // 47
         u"Global translation removed"_s, // 48
         u"%s items has been imported"_s, // 49
+        u"Not found"_s, // 50
+        u"Row %1 of %2 · %3 untranslated"_s, // 51
+        u"%1 untranslated"_s, // 52
     };
     return defs;
 }
@@ -117,6 +120,9 @@ const TInternalLangDefs &CzechDefs()
         u"Textové soubory"_s, // 47
         u"Odstraněn globální překlad"_s, // 48
         u"Importováno %s položek"_s, // 49
+        u"Nenalezeno"_s, // 50
+        u"Řádek %1 z %2 · nepřeloženo %3"_s, // 51
+        u"nepřeloženo %1"_s, // 52
     };
     return defs;
 }
@@ -176,6 +182,9 @@ const TInternalLangDefs &SlovakDefs()
         u"Textové súbory"_s, // 47
         u"Odstránený globálny preklad"_s, // 48
         u"Importovaných %s položiek"_s, // 49
+        u"Nenájdené"_s, // 50
+        u"Riadok %1 z %2 · nepreložených %3"_s, // 51
+        u"nepreložených %1"_s, // 52
     };
     return defs;
 }
@@ -235,6 +244,9 @@ const TInternalLangDefs &ItalianDefs()
         u"File di testo"_s, // 47
         u"Traduzione globale rimosso"_s, // 48
         u"%s voci sono stati importati"_s, // 49
+        u"Non trovato"_s, // 50
+        u"Riga %1 di %2 · %3 non tradotte"_s, // 51
+        u"%1 non tradotte"_s, // 52
     };
     return defs;
 }
