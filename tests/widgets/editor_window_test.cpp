@@ -8,6 +8,8 @@
 #include <wordmill/engine/EditorColors.h>
 #include <wordmill/format/LanguageFile.h>
 
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QImage>
 #include <QToolTip>
@@ -369,6 +371,127 @@ TEST_F(EditorWindow, ShiftArrowsGoToUntranslatedObjects)
     Run(script, EditEntry());
 
     EXPECT_EQ(message, Lex(23));
+}
+
+TEST_F(EditorWindow, CountersAndCtrlArrowsFollowTheUntranslatedRows)
+{
+    ModalScript script;
+    EditSteps(script, u"Deutsch"_s);
+    script.When(u"editing"_s, Editing, [this] {
+        // Rows: "Hallo" (own), "End" (English's), "Zavřít" (designed).
+        Pick(Combo(u"GroupCombo"_s), u"Form1.Lexicon1"_s);
+        const auto counter = [this](int row, int untranslated) {
+            return Lex(51).arg(QString::number(row), u"3"_s, QString::number(untranslated));
+        };
+        auto *rows = Find<QLabel>(u"LRows"_s);
+        EXPECT_EQ(rows->text(), counter(1, 2));
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        EXPECT_EQ(rows->text(), counter(2, 2));
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 2);
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 2) << "none after the last: the row stays";
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon1"_s);
+        Key(Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        // Typed over, the row is translated; the page and the group count it.
+        Type(1, u"Ende"_s);
+        EXPECT_EQ(rows->text(), counter(2, 1));
+        QComboBox *groups = Combo(u"GroupCombo"_s);
+        EXPECT_EQ(groups->itemData(groups->currentIndex(), TLanguageManager::GroupCountRole),
+                  Lex(52).arg(u"1"_s));
+        // Going on over the translated row, Ctrl+Up finds nothing above.
+        Key(Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        // The count stays with the group while another is shown.
+        Pick(groups, u"Form1"_s);
+        EXPECT_EQ(groups->itemData(groups->findText(u"Form1.Lexicon1"_s),
+                                   TLanguageManager::GroupCountRole),
+                  Lex(52).arg(u"1"_s));
+        Window()->close();
+    });
+    script.OnModal<QMessageBox>(u"close?"_s, Answer(QMessageBox::Yes));
+    Run(script, EditEntry());
+}
+
+TEST_F(EditorWindow, F3SearchesEveryPageOfTheLanguage)
+{
+    ModalScript script;
+    EditSteps(script, u"Deutsch"_s);
+    script.When(u"editing"_s, Editing, [this] {
+        auto *find = Find<QLineEdit>(u"FindEdit"_s);
+        auto *notFound = Find<QLabel>(u"LSearchResult"_s);
+        // From Label1: a text of a later object of the same group.
+        find->setText(u"Close"_s);
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
+        EXPECT_EQ(SelectedText(), u"Close"_s);
+        // A text of another group: its page, its row, the text selected.
+        find->setText(u"datei"_s);
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon2"_s);
+        EXPECT_EQ(Grid()->CurrentRow(), 2);
+        EXPECT_EQ(SelectedText(), u"Datei"_s);
+        // F3 again: the next hit is in a later group ("Ja" of Lexicon3 does
+        // not hold it); round from the first group back to Lexicon2.
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon2"_s);
+        EXPECT_EQ(Grid()->CurrentRow(), 2) << "the only hit, found again round the language";
+        EXPECT_FALSE(notFound->isVisible());
+        // Round the end of the language to the form's first object.
+        find->setText(u"Beschriftung"_s);
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1"_s);
+        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s);
+        // A miss says so in the window and leaves the page and row as they were.
+        Pick(Combo(u"GroupCombo"_s), u"Form1.Lexicon1"_s);
+        Grid()->SetCurrentRow(1);
+        find->setText(u"nirgendwo"_s);
+        Key(Qt::Key_F3);
+        EXPECT_TRUE(notFound->isVisible());
+        EXPECT_EQ(notFound->text(), Lex(50));
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon1"_s);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        EXPECT_EQ(Rows(Grid()), (QStringList{u"Hallo"_s, u"End"_s, u"Zavřít"_s}));
+        find->setText(u"Hallo"_s);
+        EXPECT_FALSE(notFound->isVisible()) << "a new search text hides the note";
+        Window()->close();
+    });
+    Run(script, EditEntry());
+}
+
+TEST_F(EditorWindow, ObjectBoxFiltersAsOneTypesInFormOrder)
+{
+    ModalScript script;
+    EditSteps(script, u"Deutsch"_s);
+    script.When(u"editing"_s, Editing, [] {
+        QComboBox *objects = Combo(u"ObjectCombo"_s);
+        QCompleter *completer = objects->completer();
+        ASSERT_NE(completer, nullptr);
+        objects->lineEdit()->setFocus();
+        objects->lineEdit()->selectAll();
+        QTest::keyClicks(objects->lineEdit(), u"TON"_s);
+        QStringList offered;
+        for (int r = 0; r < completer->completionModel()->rowCount(); ++r)
+            offered << completer->completionModel()->index(r, 0).data().toString();
+        EXPECT_EQ(offered, (QStringList{u"Button1"_s, u"Button2"_s}));
+        // Picking an offer from the list shows its page.
+        ASSERT_TRUE(completer->popup()->isVisible());
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        EXPECT_EQ(objects->currentText(), u"Button2"_s);
+        EXPECT_EQ(Find<QLabel>(u"LItem"_s)->text(), u"3 / 3"_s);
+        EXPECT_EQ(Rows(Grid(), 0), QStringList{u"Caption"_s});
+        // A filter left half-typed gives the field back to the entry shown.
+        objects->lineEdit()->setFocus();
+        QTest::keyClicks(objects->lineEdit(), u"xx"_s);
+        emit objects->lineEdit()->editingFinished();
+        EXPECT_EQ(objects->currentText(), u"Button2"_s);
+        Window()->close();
+    });
+    Run(script, EditEntry());
 }
 
 TEST_F(EditorWindow, IsoEntryNamesTheLanguageUntilTheUserTypesOne)
