@@ -7,6 +7,7 @@
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/FormLexiconTables.h>
+#include <wordmill/engine/LanguageLoader.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/ResourcesTranslator.h>
@@ -125,6 +126,9 @@ bool TEditorSession::EditorAction(TEditorActions act, const QString &Param)
         // A language without a name or a file throws: a save that did not
         // happen must not look like one.
         d.Engine->SaveLanguageFile(EditorLang, d.CurrentSuperiorLang.Name, EditorISO, Param);
+        // The switch to the saved language follows at once; its cache can
+        // wait for the event loop.
+        d.Engine->Loader().DeferCacheOfNextLoad(EditorLang);
         return true;
     }
     return false;
