@@ -19,6 +19,7 @@
 #include <wordmill/editor/EditorGrid_p.h>
 
 #include <QApplication>
+#include <QCompleter>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -260,11 +261,49 @@ BENCHMARK(FormNextUntranslated)
     ->Arg(8000)
     ->Unit(benchmark::kMillisecond);
 
+namespace {
+
+// "--show N" shows the editor on the language of N texts at its largest
+// group, on its first untranslated row; "--show-form N" on a form of N
+// components with the object box filtering. For looking at, not measuring:
+// the window stays until the program is ended.
+int Show(const QString &What, int N)
+{
+    std::unique_ptr<EditorBench> bench = What == u"--show"_s
+                                             ? Language(N)
+                                             : std::make_unique<EditorBench>(N, 0, 1, true);
+    bench->InEditor([&](TLanguageManager &Window) {
+        Window.resize(900, 600);
+        auto *groups = EditorBench::Find<QComboBox>(u"GroupCombo"_s);
+        if (What == u"--show"_s) {
+            EditorBench::Pick(groups, groups->findText(u"Form1.Lexicon1"_s));
+            for (int i = 0; i < 25; ++i)
+                Window.GoToUntranslatedRow(1);
+            EditorBench::Find<QLineEdit>(u"FindEdit"_s)->setText(u"Item 1234"_s);
+            return;
+        }
+        auto *objects = EditorBench::Find<QComboBox>(u"ObjectCombo"_s);
+        QTimer::singleShot(500, objects, [objects] {
+            objects->lineEdit()->setFocus();
+            objects->lineEdit()->selectAll();
+            objects->lineEdit()->insert(u"el12"_s);
+            objects->completer()->setCompletionPrefix(u"el12"_s);
+            objects->completer()->complete();
+        });
+    });
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    const bool show = argc == 3 && QByteArray(argv[1]).startsWith("--show");
+    if (!show && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (show)
+        return Show(QString::fromLocal8Bit(argv[1]), QByteArray(argv[2]).toInt());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

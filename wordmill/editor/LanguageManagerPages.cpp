@@ -291,8 +291,8 @@ bool TLanguageManager::Search(const QString &Searched, TEditorSearchMode Mode)
 {
     // The page shown, from the current row on.
     const int rows = Session->GetEditorRowsCount();
-    const int first = Session->SearchStart(Searched, SelectedRow - 1);
-    if (Session->PageFromClient == Session->SelectedClient &&
+    const int first = Session->SearchStart(Searched, SelectedRow - 1, false);
+    if (Session->PageFromClient == Session->SelectedClient && first < rows &&
         Session->SearchWord(Searched, SelectedRow - 1, Mode, rows - first))
         return true;
     // The pages after it, round the whole language.
@@ -314,7 +314,7 @@ bool TLanguageManager::Search(const QString &Searched, TEditorSearchMode Mode)
             LangListEditorSelectCell(line);
     }
     Session->RememberSearch(QString());
-    const bool found = first > 0 && Session->SearchWord(Searched, 0, Mode, first);
+    const bool found = first > 0 && Session->SearchWord(Searched, 0, Mode, qMin(first, rows));
     Session->RememberSearch(Searched);
     return found;
 }

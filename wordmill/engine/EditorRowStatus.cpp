@@ -382,13 +382,15 @@ bool matchIn(const QString &Searched, const QString &Lower, const QString &Text,
 
 } // namespace
 
-int TEditorSession::SearchStart(const QString &Searched, int StartRow) const
+int TEditorSession::SearchStart(const QString &Searched, int StartRow, bool Wrap) const
 {
     const int rows = GetEditorRowsCount();
     int first = qMax(StartRow, 0);
     if (LastSearch == Searched)
         ++first; // the same text again: go on after the row found last
-    return first >= rows ? 0 : first;
+    if (first < rows)
+        return first;
+    return Wrap ? 0 : rows;
 }
 
 bool TEditorSession::SearchWord(const QString &Searched, int StartRow, TEditorSearchMode Mode,

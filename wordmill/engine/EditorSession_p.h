@@ -175,8 +175,9 @@ public:
     // text is searched again), wrapping once; a hit is shown by EditorSelect.
     // Rows, when not negative, is how many rows are examined.
     bool SearchWord(const QString &Searched, int StartRow, TEditorSearchMode Mode, int Rows = -1);
-    // The first row SearchWord examines for Searched and StartRow.
-    int SearchStart(const QString &Searched, int StartRow) const;
+    // The first row SearchWord examines for Searched and StartRow; past the
+    // last row it is row 0, or without Wrap the number of rows.
+    int SearchStart(const QString &Searched, int StartRow, bool Wrap = true) const;
     // Finds Searched on the pages after the shown one, ObjectShown of the
     // selected group: its following objects, then every following group
     // and, round from the first group, those before it, ending with the
