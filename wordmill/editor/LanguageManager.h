@@ -128,6 +128,7 @@ public:
     bool GoToUntranslatedRow(int Step);
     // The object whose page is shown; empty for a group of one page.
     QString CurrentObject() const;
+    QString ObjectAt(int Index) const;
 
     // Unsaved changes exist.
     bool LangModify = false;

@@ -77,8 +77,13 @@ void TLanguageManager::BuildPage()
 QString TLanguageManager::CurrentObject() const
 {
     // The box's field may hold a filter being typed: the page is the entry's.
-    const int index = ObjectCombo->currentIndex();
-    return index >= 0 ? ObjectCombo->itemText(index) : QString();
+    return ObjectAt(ObjectCombo->currentIndex());
+}
+
+QString TLanguageManager::ObjectAt(int Index) const
+{
+    // A group of one page (a lexicon) has no object.
+    return Index >= 0 && ObjectCombo->isEnabled() ? ObjectCombo->itemText(Index) : QString();
 }
 
 void TLanguageManager::ObjectComboChange()
@@ -198,61 +203,75 @@ void TLanguageManager::ShowPage(int Group, const QString &Object)
     }
 }
 
+// With Shift the walk looks at the objects without choosing each in the
+// object box (choosing one refilters the box's list as typing would): only
+// the object found is chosen.
 void TLanguageManager::ILeftMouseDown(bool Shift)
 {
     bool atStart = false;
+    int object = ObjectCombo->currentIndex();
     for (;;) {
-        if (ObjectCombo->isEnabled() && ObjectCombo->currentIndex() > 0) {
-            ObjectCombo->setCurrentIndex(ObjectCombo->currentIndex() - 1);
-            if (!Shift)
+        if (ObjectCombo->isEnabled() && object > 0) {
+            --object;
+            if (!Shift) {
+                ObjectCombo->setCurrentIndex(object);
                 ObjectComboChange();
+            }
         } else if (GroupCombo->currentIndex() < 1) {
             atStart = true;
         } else {
             GroupCombo->setCurrentIndex(GroupCombo->currentIndex() - 1);
             GroupChanged();
+            object = ObjectCombo->currentIndex();
             if (ObjectCombo->isEnabled()) {
-                ObjectCombo->setCurrentIndex(ObjectCombo->count() - 1);
+                object = ObjectCombo->count() - 1;
+                ObjectCombo->setCurrentIndex(object);
                 if (!Shift)
                     ObjectComboChange();
             }
         }
-        if (!Shift || atStart ||
-            Session->IsUntranslated(GroupCombo->currentText(), CurrentObject()))
+        if (!Shift || atStart || Session->IsUntranslated(GroupCombo->currentText(), ObjectAt(object)))
             break;
     }
     if (Shift) {
+        if (ObjectCombo->isEnabled() && object != ObjectCombo->currentIndex())
+            ObjectCombo->setCurrentIndex(object);
         if (atStart)
             ShowMessage(QMessageBox::Information, Lex(FormLexiconItem::NoUntranslatedObject));
         if (ObjectCombo->isEnabled())
             ObjectComboChange();
         // The untranslated row itself, not the page's first.
-        if (!atStart && !GoToUntranslatedRow(1))
-            LangListEditorSelectCell(SelectedRow);
+        if (!atStart)
+            GoToUntranslatedRow(1);
     }
 }
 
 void TLanguageManager::IRightMouseDown(bool Shift)
 {
     bool atEnd = false;
+    int object = ObjectCombo->currentIndex();
     for (;;) {
         if (ObjectCombo->count() > 0 && ObjectCombo->isEnabled() &&
-            ObjectCombo->currentIndex() < ObjectCombo->count() - 1) {
-            ObjectCombo->setCurrentIndex(ObjectCombo->currentIndex() + 1);
-            if (!Shift)
+            object < ObjectCombo->count() - 1) {
+            ++object;
+            if (!Shift) {
+                ObjectCombo->setCurrentIndex(object);
                 ObjectComboChange();
+            }
         } else if (GroupCombo->count() == 0 ||
                    GroupCombo->currentIndex() == GroupCombo->count() - 1) {
             atEnd = true;
         } else {
             GroupCombo->setCurrentIndex(GroupCombo->currentIndex() + 1);
             GroupChanged();
+            object = ObjectCombo->currentIndex();
         }
-        if (!Shift || atEnd ||
-            Session->IsUntranslated(GroupCombo->currentText(), CurrentObject()))
+        if (!Shift || atEnd || Session->IsUntranslated(GroupCombo->currentText(), ObjectAt(object)))
             break;
     }
     if (Shift) {
+        if (ObjectCombo->isEnabled() && object != ObjectCombo->currentIndex())
+            ObjectCombo->setCurrentIndex(object);
         if (atEnd)
             ShowMessage(QMessageBox::Information, Lex(FormLexiconItem::NoUntranslatedObject));
         if (ObjectCombo->count() > 0 && ObjectCombo->isEnabled() &&

@@ -500,12 +500,15 @@ bool TEditorSession::SearchOtherPages(const QString &Searched, const QString &Ob
         if (searchObjects(pages, 0, pages.size()))
             return true;
     }
-    // Back in the shown group: its objects before the shown one.
+    // Back in the shown group: its objects before the shown one, when it
+    // has any (the caller shows its page again in any case).
+    if (shownAt <= 0)
+        return false;
     if (SelectedClient != shownGroup) {
         ChangeEditorClient(shownGroup);
         objects = PagesOfGroup();
     }
-    return searchObjects(objects, 0, qMax<qsizetype>(shownAt, 0));
+    return searchObjects(objects, 0, shownAt);
 }
 
 } // namespace wordmill
