@@ -273,7 +273,7 @@ int Show(const QString &What, int N)
                                              ? Language(N)
                                              : std::make_unique<EditorBench>(N, 0, 1, true);
     bench->InEditor([&](TLanguageManager &Window) {
-        Window.resize(900, 600);
+        Window.setGeometry(120, 60, 900, 600);
         auto *groups = EditorBench::Find<QComboBox>(u"GroupCombo"_s);
         if (What == u"--show"_s) {
             EditorBench::Pick(groups, groups->findText(u"Form1.Lexicon1"_s));

@@ -353,6 +353,7 @@ void TLanguageManager::SetUpControls()
     LangListEditor->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     connect(LangListEditor->horizontalHeader(), &QHeaderView::sectionResized, this,
             &TLanguageManager::PlaceRowCounter);
+    LangListEditor->horizontalHeader()->installEventFilter(this);
 
     QPalette notFound = LSearchResult->palette();
     notFound.setColor(QPalette::WindowText, QColor(202, 34, 34));
@@ -461,6 +462,10 @@ void TLanguageManager::ConnectControls()
 bool TLanguageManager::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == LangListEditor->horizontalHeader())
+            PlaceRowCounter();
+        break;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const bool shift = mouse->modifiers() & Qt::ShiftModifier;
@@ -561,7 +566,10 @@ void TLanguageManager::PlaceRowCounter()
     const int title =
         header->fontMetrics().horizontalAdvance(Lex(FormLexiconItem::TranslationColumn)) + S(16);
     const int margin = S(6);
-    LRows->setGeometry(left + title, 0, qMax(0, width - title - margin), header->height());
+    // The title may reach under the vertical scroll bar: the counter ends
+    // where the title is seen.
+    const int right = qMin(left + width, header->viewport()->width()) - margin;
+    LRows->setGeometry(left + title, 0, qMax(0, right - left - title), header->height());
 }
 
 void TLanguageManager::PlaceSideImage()
