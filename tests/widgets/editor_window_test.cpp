@@ -615,7 +615,8 @@ TEST_F(EditorWindow, ImportAndExportGoThroughTheirButtons)
         .When(u"after the second export"_s, EditorShown, [] { Save(); });
     Run(script, EditEntry());
 
-    EXPECT_EQ(imported, Lex(49).replace(u"%s"_s, u"2"_s));
+    // The library speaks Czech here: two items take its "few" form.
+    EXPECT_EQ(imported, u"Importovány 2 položky"_s);
     const QString lexiconFile = ReadFile(u"out.wlx"_s);
     EXPECT_TRUE(lexiconFile.startsWith(u"[Wordmill LeXicon File]"_s)) << lexiconFile.toStdString();
     EXPECT_TRUE(lexiconFile.contains(u"\"Nein\""_s));
