@@ -19,8 +19,8 @@
 #include <wordmill/editor/EditorGrid_p.h>
 
 #include <QApplication>
-#include <QCompleter>
 #include <QComboBox>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,8 +172,8 @@ void Switch(benchmark::State &state)
             state.ResumeTiming();
             EditorBench::Pick(groups, largest);
         }
-        state.counters["rows"] = EditorBench::Find<wordmill::TEditorGrid>(u"LangListEditor"_s)
-                                     ->RowCount();
+        state.counters["rows"] =
+            EditorBench::Find<wordmill::TEditorGrid>(u"LangListEditor"_s)->RowCount();
         Window.close();
     });
 }
@@ -205,8 +205,8 @@ void NextUntranslatedFrom(benchmark::State &state, EditorBench &Bench, const QSt
             state.ResumeTiming();
             Window.IRightMouseDown(true);
         }
-        const QString reached = groups->currentIndex() > 0 ? groups->currentText()
-                                                           : objects->currentText();
+        const QString reached =
+            groups->currentIndex() > 0 ? groups->currentText() : objects->currentText();
         if (reached != Expected) {
             static std::string error;
             error = "reached " + reached.toStdString();
@@ -269,9 +269,8 @@ namespace {
 // the window stays until the program is ended.
 int Show(const QString &What, int N)
 {
-    std::unique_ptr<EditorBench> bench = What == u"--show"_s
-                                             ? Language(N)
-                                             : std::make_unique<EditorBench>(N, 0, 1, true);
+    std::unique_ptr<EditorBench> bench =
+        What == u"--show"_s ? Language(N) : std::make_unique<EditorBench>(N, 0, 1, true);
     bench->InEditor([&](TLanguageManager &Window) {
         Window.setGeometry(120, 60, 900, 600);
         auto *groups = EditorBench::Find<QComboBox>(u"GroupCombo"_s);

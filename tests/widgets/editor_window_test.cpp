@@ -8,8 +8,8 @@
 #include <wordmill/engine/EditorColors.h>
 #include <wordmill/format/LanguageFile.h>
 
-#include <QCompleter>
 #include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QImage>
 #include <QToolTip>

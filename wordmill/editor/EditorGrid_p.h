@@ -10,8 +10,8 @@ class TEditorRowsModel;
 class TStatusMarkerDelegate;
 
 // The editor's two-column grid: a fixed label column and a text column that
-// is edited in place, a view of the page's rows (TEditorRowsModel). The label column never becomes current; a press on a
-// label is reported instead. Keys typed into the grid or into its in-place
+// is edited in place, a view of the page's rows (TEditorRowsModel). The label column never becomes
+// current; a press on a label is reported instead. Keys typed into the grid or into its in-place
 // editor pass through OnKeyDown first, so that the window can take them.
 class TEditorGrid : public QTableView
 {

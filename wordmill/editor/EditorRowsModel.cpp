@@ -87,8 +87,7 @@ QVariant TEditorRowsModel::data(const QModelIndex &index, int role) const
 
 bool TEditorRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::EditRole || !index.isValid() || index.column() != 1 ||
-        !InRange(index.row()))
+    if (role != Qt::EditRole || !index.isValid() || index.column() != 1 || !InRange(index.row()))
         return false;
     QString &text = fRows[index.row()].Text;
     const QString changed = value.toString();

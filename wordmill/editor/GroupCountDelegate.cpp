@@ -26,7 +26,8 @@ void TGroupCountDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         return;
     painter->save();
     const bool selected = option.state & QStyle::State_Selected;
-    painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
+    painter->setPen(
+        option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
     painter->setFont(option.font);
     painter->drawText(option.rect.adjusted(0, 0, -NoteMargin, 0), Qt::AlignRight | Qt::AlignVCenter,
                       note);
@@ -34,7 +35,7 @@ void TGroupCountDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 }
 
 QSize TGroupCountDelegate::sizeHint(const QStyleOptionViewItem &option,
-                                   const QModelIndex &index) const
+                                    const QModelIndex &index) const
 {
     QSize size = QStyledItemDelegate::sizeHint(option, index);
     const QString note = index.data(fCountRole).toString();

@@ -5,8 +5,8 @@
 #include <wordmill/editor/ColumnSplitter_p.h>
 #include <wordmill/editor/EditorGrid_p.h>
 #include <wordmill/editor/EditorIcons_p.h>
-#include <wordmill/editor/GroupCountDelegate_p.h>
 #include <wordmill/editor/ElidedLabel_p.h>
+#include <wordmill/editor/GroupCountDelegate_p.h>
 #include <wordmill/editor/SideImage_p.h>
 #include <wordmill/editor/StatusMarkerDelegate_p.h>
 #include <wordmill/engine/EditorSession_p.h>

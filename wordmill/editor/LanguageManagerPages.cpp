@@ -14,11 +14,11 @@
 #include <wordmill/format/FlagBuffer.h>
 
 #include <QApplication>
-#include <QLocale>
 #include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
@@ -230,7 +230,8 @@ void TLanguageManager::ILeftMouseDown(bool Shift)
                     ObjectComboChange();
             }
         }
-        if (!Shift || atStart || Session->IsUntranslated(GroupCombo->currentText(), ObjectAt(object)))
+        if (!Shift || atStart ||
+            Session->IsUntranslated(GroupCombo->currentText(), ObjectAt(object)))
             break;
     }
     if (Shift) {

@@ -265,8 +265,9 @@ void TEditorSession::NewEditorPage(const QString &ObjectName,
                                    const QStringList &WordmillAdditionNames)
 {
     LastSearch.clear();
-    MakePageRows(ObjectName, WordmillAdditionNames, WorkIndexes, SourceIndexes,
-                 [this](const QString &Label, const QString &Text) { d.AddEditorRow(Label, Text); });
+    MakePageRows(
+        ObjectName, WordmillAdditionNames, WorkIndexes, SourceIndexes,
+        [this](const QString &Label, const QString &Text) { d.AddEditorRow(Label, Text); });
     PageFromClient = SelectedClient;
 }
 

@@ -370,8 +370,7 @@ bool matchIn(const QString &Searched, const QString &Lower, const QString &Text,
     for (const QString *sub : {&Searched, &Lower}) {
         if (sub->isEmpty() || sub->size() > Text.size())
             continue;
-        const qsizetype at =
-            (sub == &Searched ? Text : AsciiLowerCase(Text)).indexOf(*sub);
+        const qsizetype at = (sub == &Searched ? Text : AsciiLowerCase(Text)).indexOf(*sub);
         if (at >= 0) {
             Start = int(at);
             return true;
@@ -462,9 +461,8 @@ bool TEditorSession::SearchOtherPages(const QString &Searched, const QString &Ob
                      [&](const QString &, const QString &Text) { texts.append(Text); });
         for (int r = 0; r < texts.size(); ++r) {
             const int key = work.GetWord(r);
-            const int line = r < source.Count() && source.GetWord(r) != 0xFFFF
-                                 ? int(source.GetWord(r))
-                                 : -1;
+            const int line =
+                r < source.Count() && source.GetWord(r) != 0xFFFF ? int(source.GetWord(r)) : -1;
             const auto hit = [&](const QString &text, TEditorSearch column) {
                 int start = 0;
                 if (!matchIn(Searched, lower, text, start))
