@@ -37,7 +37,8 @@ TEST_F(EditorWorkData, NewLanguageFromEnglishIsEditedAndSavedToAFileThatLoadsBac
     EXPECT_EQ(page->session.WorkStruct.Descent(1), DescentNone);
     QStringList objects;
     page->session.LoadObjects(objects);
-    EXPECT_EQ(objects, (QStringList{u"Button1"_s, u"Button2"_s, u"Label1"_s}));
+    // In the order the form made its components.
+    EXPECT_EQ(objects, (QStringList{u"Label1"_s, u"Button1"_s, u"Button2"_s}));
     page->Type(Row(u"Label1.Caption"_s), u"Etikett"_s);
     page->Type(Row(u"Button2.Caption"_s), u"Speichern"_s);
 

@@ -3,6 +3,7 @@
 
 #include "EditorSession_p.h"
 
+#include <wordmill/components/Component.h>
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ResourcesTranslator.h>
@@ -67,7 +68,11 @@ TEditorModes TEditorSession::ChangeEditorClient(int ClientIndex)
     WorkStruct.Clear();
     DesignedList.Clear();
     WorkSmartLexicon.Clear();
+    fObjectLines.clear();
+    fObjectOrder.clear();
+    fUnitItems.clear();
     SelectedClient = ClientIndex >= 0 && ClientIndex < ClientGroups.size() ? ClientIndex : -1;
+    fGroupName = ClientName(SelectedClient);
     QObject *group = Group(SelectedClient);
     if (!group)
         return mode;
@@ -94,12 +99,14 @@ TEditorModes TEditorSession::ChangeEditorClient(int ClientIndex)
             if (source >= 0)
                 WorkStruct.SetupLineBy(l, source, SourceStruct, 0);
         }
+        IndexObjects(cpc);
         return mode;
     }
 
     if (auto *translator = qobject_cast<TCustomResourcesTranslator *>(group)) {
         mode = emResources;
         LoadTranslator(translator);
+        IndexUnits(translator);
         return mode;
     }
 
@@ -174,6 +181,69 @@ void TEditorSession::LoadTranslator(const TCustomResourcesTranslator *Translator
     }
 }
 
+void TEditorSession::IndexObjects(const QObject *Client)
+{
+    // A key starts with its component's name, up to the first "@", and the
+    // lines are sorted by key: the lines of one component follow each other.
+    const auto componentOf = [](const QString &key) {
+        const qsizetype at = key.indexOf(u'@');
+        return at < 0 ? QStringView(key) : QStringView(key).left(at);
+    };
+    QStringList keyOrder;
+    for (int l = 0; l < WorkStruct.Count();) {
+        const QString key = WorkStruct.LineID(l);
+        const QStringView component = componentOf(key);
+        int end = l + 1;
+        while (end < WorkStruct.Count() && componentOf(WorkStruct.LineID(end)) == component)
+            ++end;
+        const QString name = component.toString();
+        // A component whose lines are not together (never in a sorted
+        // structure) keeps its first run.
+        if (!fObjectLines.contains(name)) {
+            fObjectLines.insert(name, {l, end - l});
+            keyOrder.append(name);
+        }
+        l = end;
+    }
+    // Form order: the form, then its components as it created them; lines
+    // of any other name (frames' components, renamed ones) follow in key
+    // order.
+    QSet<QString> placed;
+    const QObject *form = Client ? ComponentOwner(Client) : nullptr;
+    const auto place = [&](const QString &name) {
+        if (fObjectLines.contains(name) && !placed.contains(name)) {
+            placed.insert(name);
+            fObjectOrder.append(name);
+        }
+    };
+    if (form) {
+        place(form->objectName());
+        for (const QObject *component : OwnedComponents(form))
+            place(component->objectName());
+    }
+    for (const QString &name : std::as_const(keyOrder))
+        place(name);
+}
+
+void TEditorSession::IndexUnits(const TCustomResourcesTranslator *Translator)
+{
+    QHash<int, QSet<int>> shown;
+    const TResourcesList &list = Translator->List;
+    for (int r = 0; r < list.Count(); ++r) {
+        const TResourceInfo *info = list.Info(r);
+        if (!info)
+            continue;
+        const int work = WorkSmartLexicon.Find(Translator->GetLocStr(r), AnyDescent);
+        if (work < 0 || work >= NoLine)
+            continue;
+        QSet<int> &unitShown = shown[info->UnitId()];
+        if (unitShown.contains(work))
+            continue;
+        unitShown.insert(work);
+        fUnitItems[info->UnitId()].append({work, r});
+    }
+}
+
 void TEditorSession::LoadObjects(QStringList &List)
 {
     List.clear();
@@ -187,37 +257,41 @@ void TEditorSession::LoadObjects(QStringList &List)
         }
         return;
     }
-    if (EditorMode == emClient) {
-        QSet<QString> seen;
-        for (int l = 0; l < WorkStruct.Count(); ++l) {
-            const QString component = WorkStruct.ComponentName(l);
-            if (!seen.contains(component)) {
-                seen.insert(component);
-                List.append(component);
-            }
-        }
-    }
+    if (EditorMode == emClient)
+        List = fObjectOrder;
 }
 
 void TEditorSession::NewEditorPage(const QString &ObjectName,
                                    const QStringList &WordmillAdditionNames)
 {
     LastSearch.clear();
-    WorkIndexes.Clear();
-    SourceIndexes.Clear();
+    MakePageRows(
+        ObjectName, WordmillAdditionNames, WorkIndexes, SourceIndexes,
+        [this](const QString &Label, const QString &Text) { d.AddEditorRow(Label, Text); });
+    PageFromClient = SelectedClient;
+}
+
+void TEditorSession::MakePageRows(
+    const QString &ObjectName, const QStringList &WordmillAdditionNames, TWordList &Work,
+    TWordList &Source, const std::function<void(const QString &Label, const QString &Text)> &Row)
+{
+    Work.Clear();
+    Source.Clear();
     switch (EditorMode) {
-    case emClient:
+    case emClient: {
+        // One object's lines, or all of them, labelled with their component.
+        TLineRun run{0, WorkStruct.Count()};
+        if (!ObjectName.isEmpty())
+            run = fObjectLines.value(ObjectName);
         // Rows address their lines by 16-bit numbers.
-        for (int l = 0; l < WorkStruct.Count() && l < NoLine; ++l) {
-            const QString component = WorkStruct.ComponentName(l);
-            if (!ObjectName.isEmpty() && component != ObjectName)
-                continue;
+        const int end = qMin(run.First + run.Count, int(NoLine));
+        for (int l = run.First; l < end; ++l) {
             const int source = SourceStruct.Find(l, WorkStruct);
-            WorkIndexes.AddWord(quint16(l));
-            SourceIndexes.AddWord(source >= 0 && source < NoLine ? quint16(source) : NoLine);
+            Work.AddWord(quint16(l));
+            Source.AddWord(source >= 0 && source < NoLine ? quint16(source) : NoLine);
             QString label = WorkStruct.GetPropertyName(l, WordmillAdditionNames);
             if (ObjectName.isEmpty())
-                label = component + u'.' + label;
+                label = WorkStruct.ComponentName(l) + u'.' + label;
             QString text;
             if (!(WorkStruct.Changeable(l) & ChangeableTranslatable))
                 text = SourceStruct.Translation(source);
@@ -225,52 +299,39 @@ void TEditorSession::NewEditorPage(const QString &ObjectName,
                 text = GetGlobalTranslate(DesignedList.Get(l));
             else
                 text = WorkStruct.Translation(l);
-            d.AddEditorRow(label, text);
+            Row(label, text);
         }
-        break;
-    case emIndexedLexicon:
-        for (int i = 0; i <= WorkLexicon.MaxIndex(); ++i) {
-            if (!WorkLexicon.IsIncluded(i))
-                continue;
-            WorkIndexes.AddWord(quint16(i));
-            const QString text = WorkLexicon.IsGlobal(i) ? GetGlobalTranslate(DesignedList.Get(i))
-                                                         : WorkLexicon.Get(i);
-            d.AddEditorRow(u"Item["_s + QString::number(i) + u']', text);
-        }
-        break;
-    case emResources:
-        NewResourcesPage(ObjectName);
-        break;
-    case emSmartLexicon:
         break;
     }
-    PageFromClient = SelectedClient;
-}
-
-void TEditorSession::NewResourcesPage(const QString &ObjectName)
-{
-    const TCustomResourcesTranslator *translator = SelectedTranslator();
-    const int unit = ResourceUnit(ObjectName);
-    if (!translator || unit < 0 || WorkSmartLexicon.Count() == 0)
-        return;
-    QSet<int> shown;
-    const TResourcesList &list = translator->List;
-    for (int r = 0; r < list.Count(); ++r) {
-        const TResourceInfo *info = list.Info(r);
-        if (!info || info->UnitId() != unit)
-            continue;
-        const QString designed = translator->GetLocStr(r);
-        const int work = WorkSmartLexicon.Find(designed, AnyDescent);
-        if (work < 0 || work >= NoLine || shown.contains(work))
-            continue;
-        shown.insert(work);
-        WorkIndexes.AddWord(quint16(work));
-        // A label is the grid's name column: it must not hold "=".
-        QString label = list.Strings(r);
-        label.replace(u'=', u'~');
-        const QString text = WorkSmartLexicon.IsGlobal(work) ? GetGlobalTranslate(designed)
-                                                             : WorkSmartLexicon.Get(work);
-        d.AddEditorRow(encoded(label), text);
+    case emIndexedLexicon:
+        for (int i = 0; i <= WorkLexicon.MaxIndex() && i < NoLine; ++i) {
+            if (!WorkLexicon.IsIncluded(i))
+                continue;
+            Work.AddWord(quint16(i));
+            const QString text = WorkLexicon.IsGlobal(i) ? GetGlobalTranslate(DesignedList.Get(i))
+                                                         : WorkLexicon.Get(i);
+            Row(u"Item["_s + QString::number(i) + u']', text);
+        }
+        break;
+    case emResources: {
+        const TCustomResourcesTranslator *translator = SelectedTranslator();
+        const int unit = ResourceUnit(ObjectName);
+        if (!translator || unit < 0)
+            break;
+        for (const TUnitString &string : fUnitItems.value(unit)) {
+            Work.AddWord(quint16(string.Work));
+            // A label is the grid's name column: it must not hold "=".
+            QString label = translator->List.Strings(string.Resource);
+            label.replace(u'=', u'~');
+            const QString text = WorkSmartLexicon.IsGlobal(string.Work)
+                                     ? GetGlobalTranslate(WorkSmartLexicon.GetLocStr(string.Work))
+                                     : WorkSmartLexicon.Get(string.Work);
+            Row(encoded(label), text);
+        }
+        break;
+    }
+    case emSmartLexicon:
+        break;
     }
 }
 
@@ -292,25 +353,31 @@ bool TEditorSession::ChangeableEditorItem(int Row) const
 QString TEditorSession::GetOriginalForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
-    if (key < 0)
-        return QString();
-    if (EditorMode == emResources)
-        return WorkSmartLexicon.GetLocStr(key);
-    return DesignedList.Get(key);
+    return key < 0 ? QString() : OriginalText(key);
 }
 
 QString TEditorSession::GetSourceForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
-    if (key < 0)
-        return QString();
+    return key < 0 ? QString() : SourceText(key, SourceLine(EditorItem));
+}
+
+QString TEditorSession::OriginalText(int Key) const
+{
+    if (EditorMode == emResources)
+        return WorkSmartLexicon.GetLocStr(Key);
+    return DesignedList.Get(Key);
+}
+
+QString TEditorSession::SourceText(int Key, int SourceLine) const
+{
     switch (EditorMode) {
     case emClient:
-        return SourceStruct.Translation(SourceLine(EditorItem));
+        return SourceStruct.Translation(SourceLine);
     case emIndexedLexicon:
-        return SourceLexicon.ReadItem(ClientName(-1), key);
+        return SourceLexicon.ReadItem(fGroupName, Key);
     case emResources:
-        return SourceSmartLexicon.ReadItem(ClientName(-1), WorkSmartLexicon.GetLocStr(key));
+        return SourceSmartLexicon.ReadItem(fGroupName, WorkSmartLexicon.GetLocStr(Key));
     case emSmartLexicon:
         break;
     }
