@@ -67,9 +67,9 @@ QString TEditorGrid::RowLabel(int Row) const
     return fRows->Label(Row);
 }
 
-void TEditorGrid::AddRow(const QString &Label, const QString &Text)
+void TEditorGrid::AddRow(const QString &Label, const QString &Text, const QString &Form)
 {
-    fRows->AddRow(Label, Text);
+    fRows->AddRow(Label, Text, Form);
 }
 
 QString TEditorGrid::RowText(int Row) const

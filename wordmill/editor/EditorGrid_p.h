@@ -29,7 +29,7 @@ public:
     void BeginPage();
     void EndPage();
     // Appends a row: the label and the text.
-    void AddRow(const QString &Label, const QString &Text);
+    void AddRow(const QString &Label, const QString &Text, const QString &Form = QString());
     int RowCount() const;
     QString RowLabel(int Row) const;
     QString RowText(int Row) const;

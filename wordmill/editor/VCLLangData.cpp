@@ -169,8 +169,14 @@ QString TVCLLangData::TargetFileName() const
 
 void TVCLLangData::AddEditorRow(const QString &PropertyName, const QString &Value)
 {
+    AddEditorRow(PropertyName, Value, QString());
+}
+
+void TVCLLangData::AddEditorRow(const QString &PropertyName, const QString &Value,
+                                const QString &Form)
+{
     if (fEditor)
-        fEditor->LangListEditor->AddRow(PropertyName, Value);
+        fEditor->LangListEditor->AddRow(PropertyName, Value, Form);
 }
 
 QString TVCLLangData::GetEditorRow(int Row)

@@ -11,6 +11,8 @@
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/LanguageNames.h>
 #include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/PluralForms.h>
+#include <wordmill/text/PluralRules.h>
 
 #include <QScopeGuard>
 #include <QSet>
@@ -149,11 +151,15 @@ void TEditorSession::LoadTranslator(const TCustomResourcesTranslator *Translator
                                 (NormalizeISOCode(originalCode) && d.Engine &&
                                  originalCode == d.Engine->CurrentLanguageISO()));
     for (int i = 0; i <= Translator->MaxIndex(); ++i) {
+        // A text of a context is translated under its context's key.
         const QString designed = Translator->GetLocStr(i);
+        const QString smartKey = Translator->SmartKey(i);
         QString text = designed;
         quint16 descent = DescentNone;
         bool found = true;
-        const int own = d.SmartLexicon.FindTranslate(name, designed, DescentNone);
+        int own = d.SmartLexicon.FindTranslate(name, smartKey, DescentNone);
+        if (own < 0 && smartKey != designed)
+            own = d.SmartLexicon.FindTranslate(name, designed, DescentNone);
         const int global = globals ? WorkGlobalLexicon.Find(designed, EditedGlobalLimit) : -1;
         if (own >= 0) {
             text = d.SmartLexicon.ReadItem(name, own, descent);
@@ -173,11 +179,13 @@ void TEditorSession::LoadTranslator(const TCustomResourcesTranslator *Translator
             found = false;
         }
         if (!found) {
-            const int source = SourceSmartLexicon.FindTranslate(name, designed, AnyDescent);
+            int source = SourceSmartLexicon.FindTranslate(name, smartKey, AnyDescent);
+            if (source < 0 && smartKey != designed)
+                source = SourceSmartLexicon.FindTranslate(name, designed, AnyDescent);
             if (source >= 0)
                 text = SourceSmartLexicon.ReadItem(name, source, descent);
         }
-        WorkSmartLexicon.Add(designed, text, descent);
+        WorkSmartLexicon.Add(smartKey, text, descent);
     }
 }
 
@@ -233,7 +241,7 @@ void TEditorSession::IndexUnits(const TCustomResourcesTranslator *Translator)
         const TResourceInfo *info = list.Info(r);
         if (!info)
             continue;
-        const int work = WorkSmartLexicon.Find(Translator->GetLocStr(r), AnyDescent);
+        const int work = WorkSmartLexicon.Find(Translator->SmartKey(r), AnyDescent);
         if (work < 0 || work >= NoLine)
             continue;
         QSet<int> &unitShown = shown[info->UnitId()];
@@ -265,18 +273,45 @@ void TEditorSession::NewEditorPage(const QString &ObjectName,
                                    const QStringList &WordmillAdditionNames)
 {
     LastSearch.clear();
-    MakePageRows(
-        ObjectName, WordmillAdditionNames, WorkIndexes, SourceIndexes,
-        [this](const QString &Label, const QString &Text) { d.AddEditorRow(Label, Text); });
+    MakePageRows(ObjectName, WordmillAdditionNames, WorkIndexes, SourceIndexes, &FormIndexes,
+                 [this](const QString &Label, const QString &Text, const QString &Form) {
+                     d.AddEditorRow(Label, Text, Form);
+                 });
     PageFromClient = SelectedClient;
 }
 
 void TEditorSession::MakePageRows(
     const QString &ObjectName, const QStringList &WordmillAdditionNames, TWordList &Work,
-    TWordList &Source, const std::function<void(const QString &Label, const QString &Text)> &Row)
+    TWordList &Source, TWordList *Forms,
+    const std::function<void(const QString &Label, const QString &Text, const QString &Form)> &Row)
 {
     Work.Clear();
     Source.Clear();
+    if (Forms)
+        Forms->Clear();
+    // An item whose text or design text has plural forms takes one row per
+    // plural category of the edited language, labelled with the category
+    // and its counts; the text shown is that form.
+    const TPluralRules &rules = TPluralRules::For(EditorISO);
+    const auto itemRows = [&](int key, const QString &label, const QString &text,
+                              const QString &designed) {
+        QString shown = text;
+        DecodeControlChars(shown);
+        if (!HasPluralForms(shown) && !HasPluralFormsEncoded(designed)) {
+            Work.AddWord(quint16(key));
+            if (Forms)
+                Forms->AddWord(NoForm);
+            Row(label, text, QString());
+            return;
+        }
+        for (int f = 0; f < rules.FormCount(); ++f) {
+            Work.AddWord(quint16(key));
+            if (Forms)
+                Forms->AddWord(quint16(f));
+            Row(label, encoded(PluralForm(shown, f)),
+                rules.Categories().at(f) + u": "_s + rules.Examples(f));
+        }
+    };
     switch (EditorMode) {
     case emClient: {
         // One object's lines, or all of them, labelled with their component.
@@ -299,7 +334,9 @@ void TEditorSession::MakePageRows(
                 text = GetGlobalTranslate(DesignedList.Get(l));
             else
                 text = WorkStruct.Translation(l);
-            Row(label, text);
+            if (Forms)
+                Forms->AddWord(NoForm);
+            Row(label, text, QString());
         }
         break;
     }
@@ -307,10 +344,9 @@ void TEditorSession::MakePageRows(
         for (int i = 0; i <= WorkLexicon.MaxIndex() && i < NoLine; ++i) {
             if (!WorkLexicon.IsIncluded(i))
                 continue;
-            Work.AddWord(quint16(i));
             const QString text = WorkLexicon.IsGlobal(i) ? GetGlobalTranslate(DesignedList.Get(i))
                                                          : WorkLexicon.Get(i);
-            Row(u"Item["_s + QString::number(i) + u']', text);
+            itemRows(i, u"Item["_s + QString::number(i) + u']', text, DesignedList.Get(i));
         }
         break;
     case emResources: {
@@ -319,14 +355,20 @@ void TEditorSession::MakePageRows(
         if (!translator || unit < 0)
             break;
         for (const TUnitString &string : fUnitItems.value(unit)) {
-            Work.AddWord(quint16(string.Work));
-            // A label is the grid's name column: it must not hold "=".
-            QString label = translator->List.Strings(string.Resource);
+            // A label is the grid's name column: it must not hold "=". A
+            // text of a context shows its context (and disambiguation).
+            QString label = translator->List.Text(string.Resource);
+            const QString context = translator->List.Context(string.Resource);
+            const QString disambiguation = translator->List.Disambiguation(string.Resource);
+            if (!context.isEmpty() || !disambiguation.isEmpty())
+                label += u" ["_s + context +
+                         (disambiguation.isEmpty() ? QString() : u": "_s + disambiguation) +
+                         u']';
             label.replace(u'=', u'~');
             const QString text = WorkSmartLexicon.IsGlobal(string.Work)
-                                     ? GetGlobalTranslate(WorkSmartLexicon.GetLocStr(string.Work))
+                                     ? GetGlobalTranslate(WorkDesign(string.Work))
                                      : WorkSmartLexicon.Get(string.Work);
-            Row(encoded(label), text);
+            itemRows(string.Work, encoded(label), text, WorkSmartLexicon.GetLocStr(string.Work));
         }
         break;
     }
@@ -353,19 +395,70 @@ bool TEditorSession::ChangeableEditorItem(int Row) const
 QString TEditorSession::GetOriginalForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
-    return key < 0 ? QString() : OriginalText(key);
+    return key < 0 ? QString() : FormOfRow(EditorItem, OriginalText(key));
 }
 
 QString TEditorSession::GetSourceForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
-    return key < 0 ? QString() : SourceText(key, SourceLine(EditorItem));
+    return key < 0 ? QString() : FormOfRow(EditorItem, SourceText(key, SourceLine(EditorItem)));
+}
+
+QString TEditorSession::WorkDesign(int Key) const
+{
+    const QString key = WorkSmartLexicon.GetLocStr(Key);
+    const qsizetype at = key.lastIndexOf(u"'#4'"_s);
+    return at < 0 ? key : key.mid(at + 4);
+}
+
+QString TEditorSession::FormOfRow(int Row, const QString &Text) const
+{
+    if (Row < 0 || Row >= FormIndexes.Count() || FormIndexes.GetWord(Row) == NoForm)
+        return Text;
+    QString text = Text;
+    DecodeControlChars(text);
+    return encoded(PluralForm(text, FormIndexes.GetWord(Row)));
+}
+
+QString TEditorSession::WithRowForm(int Row, const QString &Whole, const QString &Content) const
+{
+    if (Row < 0 || Row >= FormIndexes.Count() || FormIndexes.GetWord(Row) == NoForm)
+        return Content;
+    const int count = TPluralRules::For(EditorISO).FormCount();
+    QString whole = Whole;
+    DecodeControlChars(whole);
+    QStringList forms = SplitPluralForms(whole);
+    forms.resize(qMax(count, int(forms.size())));
+    QString content = Content;
+    DecodeControlChars(content);
+    forms[FormIndexes.GetWord(Row)] = content;
+    forms.resize(count);
+    return encoded(JoinPluralForms(forms));
+}
+
+QString TEditorSession::ItemText(int &Row) const
+{
+    const int first = Row++;
+    if (first >= FormIndexes.Count() || FormIndexes.GetWord(first) == NoForm)
+        return d.GetEditorRow(first);
+    // The rows of one item's forms follow each other.
+    QStringList forms{d.GetEditorRow(first)};
+    while (Row < WorkIndexes.Count() && Row < FormIndexes.Count() &&
+           FormIndexes.GetWord(Row) != NoForm && WorkKey(Row) == WorkKey(first)) {
+        forms << d.GetEditorRow(Row);
+        ++Row;
+    }
+    if (std::all_of(forms.cbegin(), forms.cend(), [](const QString &f) { return f.isEmpty(); }))
+        return QString();
+    for (QString &form : forms)
+        DecodeControlChars(form);
+    return encoded(JoinPluralForms(forms));
 }
 
 QString TEditorSession::OriginalText(int Key) const
 {
     if (EditorMode == emResources)
-        return WorkSmartLexicon.GetLocStr(Key);
+        return WorkDesign(Key);
     return DesignedList.Get(Key);
 }
 
@@ -388,7 +481,7 @@ void TEditorSession::RememberCell(const QString &Content, int WorkIndex, quint16
                                   bool SaveNewGlobals)
 {
     if (IsGlobalDescent(Descent)) {
-        const QString designed = EditorMode == emResources ? WorkSmartLexicon.GetLocStr(WorkIndex)
+        const QString designed = EditorMode == emResources ? WorkDesign(WorkIndex)
                                                            : DesignedList.Get(WorkIndex);
         WorkGlobalLexicon.SaveChangedGlobalItem(designed, Content, SaveNewGlobals);
         return;
@@ -441,9 +534,9 @@ void TEditorSession::StoreEditorPage()
         break;
     case emIndexedLexicon: {
         const QString name = ClientName(-1);
-        for (int r = 0; r < rows; ++r) {
-            QString text = d.GetEditorRow(r);
+        for (int r = 0; r < rows;) {
             const int item = WorkKey(r);
+            QString text = ItemText(r); // all rows of the item's forms
             const quint16 descent = WorkLexicon.LangDescent(item);
             quint16 sourceDescent = DescentNone;
             const QString sourceText = SourceLexicon.ReadItem(name, item, sourceDescent);
@@ -462,9 +555,9 @@ void TEditorSession::StoreEditorPage()
     }
     case emResources: {
         const QString name = ClientName(-1);
-        for (int r = 0; r < rows; ++r) {
-            const QString text = d.GetEditorRow(r);
+        for (int r = 0; r < rows;) {
             const int item = WorkKey(r);
+            const QString text = ItemText(r); // all rows of the item's forms
             quint16 sourceDescent = DescentNone;
             const QString sourceText =
                 SourceSmartLexicon.ReadItem(name, WorkSmartLexicon.GetLocStr(item), sourceDescent);

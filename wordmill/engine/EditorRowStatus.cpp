@@ -98,7 +98,7 @@ quint32 TEditorSession::GetItemColor(int EditorIndex, const QString &ObjectName,
         QString reference = SourceLexicon.ReadItem(ObjectName, key, sourceDescent);
         if (IsGlobalDescent(descent) && !IsGlobalDescent(sourceDescent))
             reference = GetGlobalSource(DesignedList.Get(key));
-        return GetItemColor(descent, CurrentString, reference);
+        return GetItemColor(descent, CurrentString, FormOfRow(EditorIndex, reference));
     }
     case emResources: {
         const quint16 descent = WorkSmartLexicon.LangDescent(key);
@@ -106,8 +106,8 @@ quint32 TEditorSession::GetItemColor(int EditorIndex, const QString &ObjectName,
         quint16 sourceDescent = DescentNone;
         QString reference = SourceSmartLexicon.ReadItem(ObjectName, designed, sourceDescent);
         if (IsGlobalDescent(descent) && !IsGlobalDescent(sourceDescent))
-            reference = GetGlobalSource(designed);
-        return GetItemColor(descent, CurrentString, reference);
+            reference = GetGlobalSource(WorkDesign(key));
+        return GetItemColor(descent, CurrentString, FormOfRow(EditorIndex, reference));
     }
     case emSmartLexicon:
         break;
@@ -166,7 +166,7 @@ QString TEditorSession::SelectEditorItem(int EditorItem, TWordList *SameLocStr,
                 SameLocStr->Clear();
                 if (AllowedGlobals())
                     for (int r = 0; r < WorkIndexes.Count(); ++r)
-                        if (r != EditorItem && WorkSmartLexicon.GetLocStr(WorkKey(r)) == designed)
+                        if (r != EditorItem && WorkDesign(WorkKey(r)) == WorkDesign(key))
                             SameLocStr->AddWord(quint16(r));
             }
             break;
@@ -178,7 +178,7 @@ QString TEditorSession::SelectEditorItem(int EditorItem, TWordList *SameLocStr,
         SameLocStr->Clear();
     }
     SourceColor = GetItemColor(sourceDescent, noTrans);
-    return result;
+    return FormOfRow(EditorItem, result);
 }
 
 bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bool &AllowNoTrans,
@@ -236,7 +236,9 @@ bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bo
                                      : SourceLexicon.ReadItem(ClientName(-1), key);
     const quint16 descent =
         resources ? WorkSmartLexicon.LangDescent(key) : WorkLexicon.LangDescent(key);
-    RememberCell(Content, key, descent, false);
+    // A row of one plural form changes that form of the item's text.
+    const QString whole = resources ? WorkSmartLexicon.Get(key) : WorkLexicon.Get(key);
+    RememberCell(WithRowForm(EditorItem, whole, Content), key, descent, false);
     const quint16 switched = descent ^ DescentGlobal;
     if (resources)
         WorkSmartLexicon.SetLangDescent(key, switched);
@@ -249,14 +251,16 @@ bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bo
         if (NewText.isEmpty())
             NewText = source;
     } else {
-        NewText = GetGlobalTranslate(designed);
-        if (NewText.isEmpty() && Content != source)
-            NewText = Content;
+        NewText = GetGlobalTranslate(resources ? WorkDesign(key) : designed);
+        if (NewText.isEmpty() && Content != FormOfRow(EditorItem, source))
+            NewText = whole;
     }
+    NewText = FormOfRow(EditorItem, NewText);
     return true;
 }
 
-bool TEditorSession::ItemNeedsTranslation(int Key, int SourceLine, const QString &Text) const
+bool TEditorSession::ItemNeedsTranslation(int Key, int SourceLine, const QString &Text,
+                                          int Row) const
 {
     quint16 descent = DescentNone;
     QString designed;
@@ -283,7 +287,7 @@ bool TEditorSession::ItemNeedsTranslation(int Key, int SourceLine, const QString
         break;
     case emResources:
         descent = WorkSmartLexicon.LangDescent(Key);
-        designed = WorkSmartLexicon.GetLocStr(Key);
+        designed = WorkDesign(Key); // the global strings know the design text
         break;
     case emSmartLexicon:
         return false;
@@ -292,7 +296,7 @@ bool TEditorSession::ItemNeedsTranslation(int Key, int SourceLine, const QString
         return !hasGlobalTranslation(WorkGlobalLexicon, designed);
     if (LowByte(descent) == DescentOwn)
         return false;
-    return Text.isEmpty() || Text == SourceText(Key, -1);
+    return Text.isEmpty() || Text == FormOfRow(Row, SourceText(Key, -1));
 }
 
 bool TEditorSession::RowNeedsTranslation(int Row, const QString &Text) const
@@ -300,7 +304,7 @@ bool TEditorSession::RowNeedsTranslation(int Row, const QString &Text) const
     const int key = WorkKey(Row);
     if (key < 0 || SelectedClient < 0 || SelectedClient != PageFromClient)
         return false;
-    return ItemNeedsTranslation(key, SourceLine(Row), Text);
+    return ItemNeedsTranslation(key, SourceLine(Row), Text, Row);
 }
 
 bool TEditorSession::IsUntranslated(const QString &ClientName, const QString &ObjectName)
@@ -457,8 +461,10 @@ bool TEditorSession::SearchOtherPages(const QString &Searched, const QString &Ob
         TWordList work;
         TWordList source;
         QStringList texts;
-        MakePageRows(object, names, work, source,
-                     [&](const QString &, const QString &Text) { texts.append(Text); });
+        MakePageRows(object, names, work, source, nullptr,
+                     [&](const QString &, const QString &Text, const QString &) {
+                         texts.append(Text);
+                     });
         for (int r = 0; r < texts.size(); ++r) {
             const int key = work.GetWord(r);
             const int line =

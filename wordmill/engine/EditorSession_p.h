@@ -78,6 +78,11 @@ public:
     TWordList WorkIndexes;
     // Per row of a component page: its line in SourceStruct.
     TWordList SourceIndexes;
+    // Per row of a lexicon or strings page: the plural form it shows of its
+    // item (one row per plural category of the edited language), or NoForm
+    // for a row that shows the whole text.
+    TWordList FormIndexes;
+    static constexpr quint16 NoForm = 0xFFFF;
     // The selected client's lines with their working translations.
     TComponentStructure WorkStruct;
     // Source language: the lines of every client.
@@ -211,14 +216,30 @@ private:
     void CollectSameOriginal(int EditorItem, TWordList *SameLocStr) const;
     // Makes the rows of the page of ObjectName: their work keys and source
     // lines go to Work and Source, label and text to Row.
+    // Forms go to Forms, when given; Row gets the label of a plural form
+    // ("few: 2-4") as its third argument, empty for a whole text.
     void MakePageRows(const QString &ObjectName, const QStringList &WordmillAdditionNames,
-                      TWordList &Work, TWordList &Source,
-                      const std::function<void(const QString &Label, const QString &Text)> &Row);
+                      TWordList &Work, TWordList &Source, TWordList *Forms,
+                      const std::function<void(const QString &Label, const QString &Text,
+                                               const QString &Form)> &Row);
+    // Of a text (one-line form), the form row Row shows; the text itself for
+    // a row of a whole text.
+    QString FormOfRow(int Row, const QString &Text) const;
+    // The item's text Whole (one-line form) with the form of row Row
+    // replaced by Content.
+    QString WithRowForm(int Row, const QString &Whole, const QString &Content) const;
+    // The text of the item whose rows start at Row, its forms joined; Row
+    // moves past them.
+    QString ItemText(int &Row) const;
     QString SourceText(int Key, int SourceLine) const;
+    // The design text of a strings page's work item: its smart-string key
+    // without the context and disambiguation a text of a context has.
+    QString WorkDesign(int Key) const;
     QString OriginalText(int Key) const;
     // Whether a work item (line, item number or smart item) with the text
     // Text needs translating; Source is its source line for a client.
-    bool ItemNeedsTranslation(int Key, int SourceLine, const QString &Text) const;
+    bool ItemNeedsTranslation(int Key, int SourceLine, const QString &Text,
+                              int Row = -1) const;
     // Splits the selected client's lines into its objects (one pass).
     void IndexObjects(const QObject *Client);
     // Groups the selected translator's strings by unit (one pass).
