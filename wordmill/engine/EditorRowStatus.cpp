@@ -237,8 +237,10 @@ bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bo
     const quint16 descent =
         resources ? WorkSmartLexicon.LangDescent(key) : WorkLexicon.LangDescent(key);
     // A row of one plural form changes that form of the item's text.
-    const QString whole = resources ? WorkSmartLexicon.Get(key) : WorkLexicon.Get(key);
-    RememberCell(WithRowForm(EditorItem, whole, Content), key, descent, false);
+    // The item's text with the row's form as the row shows it now.
+    const QString whole = WithRowForm(
+        EditorItem, resources ? WorkSmartLexicon.Get(key) : WorkLexicon.Get(key), Content);
+    RememberCell(whole, key, descent, false);
     const quint16 switched = descent ^ DescentGlobal;
     if (resources)
         WorkSmartLexicon.SetLangDescent(key, switched);
