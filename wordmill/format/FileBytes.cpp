@@ -1,46 +1,33 @@
 #include "FileBytes_p.h"
 
-namespace wordmill {
+#include <QFile>
 
-TFileBytes::~TFileBytes()
-{
-    if (fMap)
-        fFile.unmap(fMap);
-}
+namespace wordmill {
 
 bool TFileBytes::Open(const QString &FileName)
 {
-    if (fMap)
-        fFile.unmap(fMap);
-    fMap = nullptr;
-    fRead.clear();
-    fView = {};
-    fFile.close();
-    fFile.setFileName(FileName);
-    if (!fFile.open(QIODevice::ReadOnly))
+    fBytes.clear();
+    fError.clear();
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        fError = file.errorString();
         return false;
-    const qint64 size = fFile.size();
-    if (size > 0 && (fMap = fFile.map(0, size)) != nullptr) {
-        fView = QByteArrayView(fMap, qsizetype(size));
-        return true;
     }
-    // Not mappable (an empty file, a pipe, a file system without mappings):
-    // read it instead.
-    fRead = fFile.readAll();
-    if (fRead.isEmpty() && fFile.error() != QFileDevice::NoError)
+    // Read in one go: a file that changes meanwhile gives other bytes, never
+    // a fault; its content hash then tells the cache it changed.
+    fBytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        fError = file.errorString();
+        fBytes.clear();
         return false;
-    fView = fRead;
+    }
     return true;
 }
 
 void TFileBytes::SetBytes(QByteArray Bytes)
 {
-    if (fMap)
-        fFile.unmap(fMap);
-    fMap = nullptr;
-    fFile.close();
-    fRead = std::move(Bytes);
-    fView = fRead;
+    fBytes = std::move(Bytes);
+    fError.clear();
 }
 
 } // namespace wordmill
