@@ -80,6 +80,10 @@ def measure(build, repetitions, with_callgrind):
     env = dict(os.environ)
     env.setdefault('WORDMILL_BENCH_DATA', os.path.join(build, 'bench-data'))
     env.setdefault('QT_QPA_PLATFORM', 'offscreen')
+    # Whatever a program writes to its cache and settings folders stays in
+    # the build.
+    for name, folder in (('XDG_CACHE_HOME', 'cache'), ('XDG_CONFIG_HOME', 'config')):
+        env[name] = os.path.join(build, 'bench-home', folder)
     bench = os.path.join(build, 'bench')
     engine = os.path.join(bench, 'engine_bench')
     binding = os.path.join(bench, 'binding_bench')
@@ -90,12 +94,16 @@ def measure(build, repetitions, with_callgrind):
     r['times'].update(run_json(binding, repetitions, env=env))
     for kind in ('three', 'lexicon', 'smart'):
         r['memory'][kind] = probe(probe_program, ['wordmill', kind, '60000'], env)
-        for mode in ('first', 'cached'):
-            try:
-                r['memory'][f'{kind}-{mode}'] = probe(
-                    probe_program, ['wordmill', kind, '60000', mode], env)
-            except subprocess.CalledProcessError:
-                pass  # a build from before the cache
+        # first writes the cache into a folder that a second process then
+        # takes it from; cached takes it in the process that made it.
+        with tempfile.TemporaryDirectory() as kept:
+            for mode in ('first', 'second', 'cached'):
+                try:
+                    r['memory'][f'{kind}-{mode}'] = probe(
+                        probe_program, ['wordmill', kind, '60000', mode],
+                        dict(env, WORDMILL_PROBE_CACHE=kept) if mode != 'cached' else env)
+                except subprocess.CalledProcessError:
+                    pass  # a build from before the cache, or before "second"
     for contexts in (1, 3):
         r['memory'][f'qt{contexts}'] = probe(probe_program, ['qt', '60000', str(contexts)], env)
     if with_callgrind:
@@ -134,9 +142,13 @@ def rows(r):
     def add(label, w, q, goal, fmt=fmt_ms):
         out.append((label, w, q, (w / q) if (w is not None and q) else None, goal, fmt))
 
-    # The goal rows measure a switch as applications make it, with the
-    # compiled cache; the "text file" rows parse the file on every load.
+    # The paths a user meets: a language the running program showed before
+    # (from the compiled cache), the first switch of a program (parsing the
+    # file; the cache is written on another thread) and a language never
+    # seen with the cache off (parsing the file on every load).
     for prefix, switch, source in (('WordmillLoad', 'WordmillSwitch', ''),
+                                   ('WordmillFirstLoad', None,
+                                    ' (first switch, writing the cache)'),
                                    ('WordmillTextLoad', 'WordmillTextSwitch', ' (text file)')):
         add(f'engine_bench file, N = 60,000 (3N translations, N lookups) vs Qt N messages{source}',
             t.get(f'{prefix}/three/60000'), qt(60000), 1.5)
@@ -146,10 +158,20 @@ def rows(r):
         for n in GOAL_SIZES:
             add(f'{n:,} smart pairs, load + lookups by text{source}',
                 t.get(f'{prefix}/smart/{n}'), qt(n), 1.3)
-        add(f'2,000-widget form, one full switch{source}', t.get(switch), t.get('QtSwitch'), 1.0)
+        if switch:
+            add(f'2,000-widget form, one full switch{source}', t.get(switch), t.get('QtSwitch'),
+                1.0)
 
     m = r['memory']
-    for suffix, source in (('', ' (text file)'), ('-cached', ' (from the cache)')):
+    for kind, label in (('three', 'the 60k language file'), ('lexicon', '60k lexicon items'),
+                        ('smart', '60k smart pairs')):
+        first, second = m.get(f'{kind}-first'), m.get(f'{kind}-second')
+        if first and second and 'switch_ms' in first:
+            add(f'{label}: switch of a second process (from the cache) vs the first process\'s',
+                second['switch_ms'], first['switch_ms'], 0.5)
+    for suffix, source in (('', ' (text file)'), ('-first', ' (first switch, writing the cache)'),
+                           ('-second', ' (from the cache, another process)'),
+                           ('-cached', ' (from the cache)')):
         if f'three{suffix}' not in m:
             continue
         add(f'heap held by the loaded 60k language vs the equivalent .qm (3N messages){source}',

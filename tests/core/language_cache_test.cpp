@@ -150,10 +150,9 @@ class CacheChanges : public LanguageCache, public testing::WithParamInterface<Ch
 {
 };
 
-// Replaces a cache file by a changed copy. A cache is only ever replaced,
-// never changed in place: a file changed under a mapping is as far out of
-// reach as a translation file changed under Qt's translator. (The format's
-// own checks of damaged bytes are tested with the format.)
+// Replaces a cache file by a changed copy. (Caches changed in place are
+// among the trials; the format's own checks of damaged bytes are tested
+// with the format.)
 void Replace(const QString &path, const std::function<void(QByteArray &)> &how)
 {
     QFile file(path);
