@@ -12,6 +12,7 @@ packages=(
     wine wine32:i386 wine64 wixl openssl osslsigncode
     xvfb xauth xdotool imagemagick fonts-dejavu-core fonts-liberation2
     python3 openssl
+    libicu-dev qt6-translations-l10n gettext translate-toolkit python3-polib
 )
 
 sudo_cmd=()

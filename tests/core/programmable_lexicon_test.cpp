@@ -1,5 +1,6 @@
 #include "TestEngine.h"
 #include "TestPrinters.h"
+#include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 
 #include <gtest/gtest.h>
@@ -78,7 +79,7 @@ TEST(FormLexicon, TablesLeaveItemsNineAndThirteenUndefined)
     TestEngine engine;
     TLangFormLexicon &lexicon = *engine.FormLexicon();
     EXPECT_EQ(lexicon.Item(1), u"> Add <"_s);
-    EXPECT_EQ(lexicon.Item(49), u"%s items has been imported"_s);
+    EXPECT_EQ(lexicon.Item(49), u"%s item has been imported"_s); // the first form
     lexicon.InternalLanguages(QString(), u"it"_s, true);
     EXPECT_EQ(lexicon.Item(2), u"> Modificare lingua <"_s);
     for (int item : {9, 13}) {
@@ -87,4 +88,36 @@ TEST(FormLexicon, TablesLeaveItemsNineAndThirteenUndefined)
     }
     // The form lexicon is named after its engine and bound to it.
     EXPECT_EQ(lexicon.WordmillEngine(), &engine);
+}
+
+// The import message in the forms of each built-in language.
+TEST(FormLexicon, ImportMessageTakesThePluralFormOfTheCount)
+{
+    const struct
+    {
+        QString Code;
+        QStringList Shown; // for 1, 2, 5 and 21 items
+    } rows[] = {
+        {u"en"_s,
+         {u"1 item has been imported"_s, u"2 items have been imported"_s,
+          u"5 items have been imported"_s, u"21 items have been imported"_s}},
+        {u"cs"_s,
+         {u"Importována 1 položka"_s, u"Importovány 2 položky"_s, u"Importováno 5 položek"_s,
+          u"Importováno 21 položek"_s}},
+        {u"sk"_s,
+         {u"Importovaná 1 položka"_s, u"Importované 2 položky"_s, u"Importovaných 5 položiek"_s,
+          u"Importovaných 21 položiek"_s}},
+        {u"it"_s,
+         {u"1 voce è stata importata"_s, u"2 voci sono state importate"_s,
+          u"5 voci sono state importate"_s, u"21 voci sono state importate"_s}},
+    };
+    for (const auto &row : rows) {
+        TestEngine engine;
+        TLangFormLexicon &lexicon = *engine.FormLexicon();
+        ASSERT_TRUE(lexicon.InternalLanguages(QString(), row.Code, true));
+        const int counts[] = {1, 2, 5, 21};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(lexicon.ItemN(FormLexiconItem::ItemsImported, counts[i]), row.Shown.at(i))
+                << qPrintable(row.Code) << " " << counts[i];
+    }
 }

@@ -120,7 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {u"Second"_s},
                  u"en"_s},
         ReadCase{
-            "UnknownHeaderFails", {u"2;en"_s, u"a"_s, u"One"_s, u"One"_s, 0}, {}, {}, {}, true},
+            "UnknownHeaderFails", {u"3;en"_s, u"a"_s, u"One"_s, u"One"_s, 0}, {}, {}, {}, true},
+        // a list whose keys hold contexts; an entry without its text is dropped
+        ReadCase{"ContextsListKeepsItsKeys",
+                 {u"2;en"_s, u"a"_s, u"Ctx\x04\x04One"_s, u"One"_s, 0, u"b"_s, u"Ctx\x04\x04"_s,
+                  u"Two"_s, 0},
+                 {u"Ctx\x04\x04One"_s},
+                 {u"One"_s},
+                 u"en"_s},
         ReadCase{"HeaderThatIsNoStringFails", {1, u"a"_s, u"One"_s, u"One"_s, 0}, {}, {}, {}, true},
         ReadCase{"FlagsThatAreNoIntegerFail",
                  {u"1;en"_s, u"a"_s, u"One"_s, u"One"_s, u"zero"_s},
@@ -250,6 +257,73 @@ TEST_F(ResourcesTranslatorEngine, KnownTextsFollowTheLanguageAndOthersPassUntouc
     // Without its engine the translator shows design forms again.
     delete engine;
     EXPECT_EQ(qtText("QPlatformTheme", "Cancel"), u"Cancel"_s);
+}
+
+// Texts told apart by context and disambiguation, and texts with plural
+// forms, answer through Qt's own translate() as Qt's translators answer them.
+TEST_F(ResourcesTranslatorEngine, ContextsDisambiguationsAndPluralFormsAnswerAsInQt)
+{
+    const QString lexicon = u"0\t%LEXICON_NAME="_s + form.objectName() + u".Translator1;"_s;
+    ASSERT_TRUE(WriteLanguageFile(
+        dir.filePath(u"pl.lng"_s),
+        {u"[LANGUAGE_FILE]"_s, LanguageHeader(u"Polski"_s, u"\t%CODE=pl;"_s),
+         u"0\t%LEXICON_STRINGS"_s, u"0\t%SMART_STRINGS"_s, lexicon,
+         // the text alone, in one context, and with a disambiguation there
+         u"0\t\"Home\""_s, u"0\t\"Dom\""_s,
+         u"1\t\"QFileDialog'#4''#4'Home\""_s, u"1\t\"Katalog domowy\""_s,
+         u"2\t\"QShortcut'#4'key'#4'Home\""_s, u"2\t\"Klawisz Home\""_s,
+         u"3\t\"QDialog'#4''#4'%n file(s)\""_s,
+         u"3\t\"%n plik'#30'%n pliki'#30'%n plików\""_s}));
+    translator->RegisterResourceString(u"Home"_s);
+    translator->RegisterResourceString(u"QFileDialog"_s, {}, u"Home"_s, {});
+    translator->RegisterResourceString(u"QShortcut"_s, u"key"_s, u"Home"_s, {});
+    translator->RegisterResourceString(u"QShortcut"_s, {}, u"Home"_s, {});
+    translator->RegisterResourceString(u"QDialog"_s, {}, u"%n file(s)"_s, {});
+    finishLoading();
+    engine->RefreshLanguages();
+    engine->Translate(u"pl"_s);
+
+    const struct
+    {
+        const char *Context, *Source, *Disambiguation;
+        int Count;
+        QString Shown;
+    } rows[] = {
+        {"QFileDialog", "Home", nullptr, -1, u"Katalog domowy"_s},
+        {"QShortcut", "Home", "key", -1, u"Klawisz Home"_s},
+        // registered without a translation of its own: the text alone's
+        {"QShortcut", "Home", nullptr, -1, u"Dom"_s},
+        // an unknown disambiguation falls back to the context
+        {"QFileDialog", "Home", "unknown", -1, u"Katalog domowy"_s},
+        // an unknown context to the text alone
+        {"QWidget", "Home", nullptr, -1, u"Dom"_s},
+        {"QDialog", "%n file(s)", nullptr, 1, u"1 plik"_s},
+        {"QDialog", "%n file(s)", nullptr, 3, u"3 pliki"_s},
+        {"QDialog", "%n file(s)", nullptr, 5, u"5 plików"_s},
+        {"QDialog", "%n file(s)", nullptr, 22, u"22 pliki"_s},
+        {"QDialog", "%n file(s)", nullptr, 112, u"112 plików"_s},
+        // unknown in this context, and not registered alone
+        {"QWidget", "%n file(s)", nullptr, 2, u"2 file(s)"_s},
+    };
+    for (const auto &row : rows)
+        EXPECT_EQ(QCoreApplication::translate(row.Context, row.Source, row.Disambiguation,
+                                              row.Count),
+                  row.Shown)
+            << row.Context << " " << row.Source << " " << row.Count;
+
+    // The translator's own items and the list's stored form keep the contexts.
+    const int fileItem = translator->List.IndexOf(
+        TResourcesList::ComposeKey(u"QDialog"_s, {}, u"%n file(s)"_s));
+    ASSERT_GE(fileItem, 0);
+    EXPECT_EQ(translator->ItemN(fileItem, 4), u"4 pliki"_s);
+    EXPECT_EQ(translator->Item(fileItem), u"%n plik"_s);
+    EXPECT_EQ(translator->List.Context(fileItem), u"QDialog"_s);
+    EXPECT_EQ(translator->List.Text(fileItem), u"%n file(s)"_s);
+    const QVariantList stored = translator->List.WriteList();
+    EXPECT_EQ(stored.first().toString(), u"2;"_s);
+    TResourcesList read;
+    read.ReadList(stored);
+    EXPECT_TRUE(read.Equal(translator->List));
 }
 
 TEST_F(ResourcesTranslatorEngine, SwitchAnnouncesALanguageChange)
@@ -446,16 +520,21 @@ TEST(TsReader, ContextsBecomeUnitsAndSourcesTheTexts)
     ASSERT_TRUE(ReadTsFile(buffer, list, units, &error)) << error.toStdString();
     EXPECT_EQ(units.Strings, (QStringList{u"Unsorted"_s, u"MainWindow"_s, u"QLineEdit"_s}));
     EXPECT_EQ(list.LibraryLangCode, u"en"_s);
-    ASSERT_EQ(list.Count(), 3);
-    const TResourceInfo &open = *list.Info(list.IndexOf(u"&Open"_s));
+    // each message is known in its context, with its disambiguation
+    ASSERT_EQ(list.Count(), 4);
+    const TResourceInfo &open =
+        *list.Info(list.IndexOf(TResourcesList::ComposeKey(u"MainWindow"_s, {}, u"&Open"_s)));
     EXPECT_EQ(open.Name, u"MainWindow#0"_s);
     EXPECT_EQ(open.UnitId(), 1);
-    EXPECT_EQ(open.Repetity(), 1); // found again in QLineEdit
-    const int tab = list.IndexOf(u"Tab\tstop"_s);
+    EXPECT_EQ(list.Info(list.IndexOf(TResourcesList::ComposeKey(u"QLineEdit"_s, {}, u"&Open"_s)))
+                  ->UnitId(),
+              2);
+    const int tab =
+        list.IndexOf(TResourcesList::ComposeKey(u"MainWindow"_s, u"with a tab"_s, u"Tab\tstop"_s));
     ASSERT_GE(tab, 0);
     EXPECT_EQ(list.Info(tab)->Name, u"tab.text"_s);
     EXPECT_EQ(list.DesignStrings(tab), u"Tab'#9'stop"_s);
-    EXPECT_EQ(list.Info(list.IndexOf(u"%n file(s)"_s))->UnitId(), 2);
+    EXPECT_EQ(list.Disambiguation(tab), u"with a tab"_s);
 
     for (const QByteArray &bad :
          {QByteArray("<html><body/></html>"), QByteArray("<TS><context><name>X</name>")}) {

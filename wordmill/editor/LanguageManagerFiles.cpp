@@ -9,6 +9,7 @@
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/format/FlagBuffer.h>
 
@@ -69,9 +70,8 @@ void TLanguageManager::ImportLanguageData()
     SetLastImportExportDir(QFileInfo(file).absolutePath());
     try {
         const int count = LData->Engine->ImportFromFile(file, true);
-        ShowMessage(
-            QMessageBox::Information,
-            QString(Lex(FormLexiconItem::ItemsImported)).replace(u"%s"_s, QString::number(count)));
+        ShowMessage(QMessageBox::Information,
+                    LData->Engine->FormLexicon()->ItemN(FormLexiconItem::ItemsImported, count));
         if (count > 0) {
             LangModify = true;
             if (FlagBufferHasData())

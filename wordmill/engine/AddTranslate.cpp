@@ -139,4 +139,38 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
     return count;
 }
 
+int TLangCoreData::AddResourceTranslation(const QString &Context, const QString &Disambiguation,
+                                          const QString &Source, const QString &Translated,
+                                          bool OverwritingAllowed)
+{
+    if (Source.isEmpty() || Translated.isEmpty() || !Engine)
+        return 0;
+    TTranslatorRegistry::TBatch batch;
+    const QString key = TResourcesList::ComposeKey(Context, Disambiguation, Source);
+    int count = 0;
+    for (QObject *component : SpanClients.Components()) {
+        auto *translator = qobject_cast<TCustomResourcesTranslator *>(component);
+        if (!translator)
+            continue;
+        int index = translator->List.IndexOf(key);
+        if (index < 0 && translator->RegisterImportedTexts()) {
+            translator->RegisterResourceString(Context, Disambiguation, Source, Source);
+            index = translator->List.IndexOf(key);
+        }
+        if (index < 0)
+            continue;
+        const QString name = QualifiedName(translator);
+        const QString smartKey = translator->SmartKey(index);
+        SmartLexicon.NewLexicon(name);
+        quint16 descent = DescentNone;
+        SmartLexicon.ReadItem(name, smartKey, descent);
+        if (!OverwritingAllowed && SmartLexicon.IsIncluded(name, smartKey) && isOwn(descent))
+            continue;
+        SmartLexicon.WriteItem(name, smartKey, Translated, DescentOwn);
+        translator->ListChanged();
+        ++count;
+    }
+    return count;
+}
+
 } // namespace wordmill

@@ -154,7 +154,7 @@ void TEditorSession::LoadTranslator(const TCustomResourcesTranslator *Translator
             text = WorkGlobalLexicon.Get(global);
             descent = DescentGlobal;
         } else if (currentTexts) {
-            text = encoded(Translator->List.Strings(i));
+            text = encoded(Translator->List.Text(i));
             descent = 1;
             // With global strings the program's text becomes the global
             // translation of its design form.

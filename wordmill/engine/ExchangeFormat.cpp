@@ -7,6 +7,7 @@ namespace {
 // The registry: a new format is its file and one line here. The order
 // counts where two formats recognise the same file.
 constexpr const TExchangeFormat *Formats[] = {
+    &TsFormat,
     &LexiconFileFormat,
     &LanguageFileFormat,
     &TextListFormat,

@@ -27,6 +27,9 @@ struct TExchangeFormat
     // lines. None: the format is not exported.
     const char16_t *Suffix = nullptr;
     QStringList (*Write)(const TLanguageExport &Export) = nullptr;
+    // The file is UTF-8 without a byte-order mark, its lines ending in LF,
+    // whatever the engine's language-file encoding (XML formats).
+    bool PlainUtf8 = false;
 };
 
 // The registered formats, in the order an import tries them.
@@ -41,5 +44,6 @@ const TExchangeFormat &ExportFormatFor(const QString &FileName);
 extern const TExchangeFormat LexiconFileFormat;
 extern const TExchangeFormat LanguageFileFormat;
 extern const TExchangeFormat TextListFormat;
+extern const TExchangeFormat TsFormat;
 
 } // namespace wordmill

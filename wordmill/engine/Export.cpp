@@ -51,8 +51,10 @@ void TLangCoreData::WriteExportFile(const QString &FileName, const QString &Lang
         return;
     const TExchangeFormat &format = ExportFormatFor(FileName);
     const QStringList lines = format.Write(TLanguageExport(*this, *Engine, LangName, Code));
-    const QByteArray bytes =
-        encodeText(lines.join(u"\r\n"_s) + u"\r\n"_s, Engine->LangFileEncoding());
+    const QByteArray bytes = format.PlainUtf8
+                                 ? (lines.join(u'\n') + u'\n').toUtf8()
+                                 : encodeText(lines.join(u"\r\n"_s) + u"\r\n"_s,
+                                              Engine->LangFileEncoding());
     // Written beside the target and renamed over it: a failed export leaves
     // any previous file intact.
     const QString failure = SaveFileContents(FileName, bytes);

@@ -55,7 +55,7 @@ enum : int {
     PackedFilesFilter = 46,         // the packed multi-language files
     TextFilesFilter = 47,           // "Text files"
     GlobalTranslationRemoved = 48,  // "Global translation removed"
-    ItemsImported = 49,             // "%s items has been imported"
+    ItemsImported = 49,             // "%s item has been imported" (plural forms)
 };
 } // namespace FormLexiconItem
 

@@ -1,5 +1,8 @@
 #include "FormLexiconTables.h"
 
+// A text with plural forms holds one form per plural category of its
+// table's language, separated by U+001E (PluralForms.h).
+
 using namespace Qt::StringLiterals;
 
 namespace wordmill {
@@ -57,7 +60,7 @@ const TInternalLangDefs &EnglishDefs()
         u"FireMonkey Lang Files"_s, // 46
         u"Text files"_s, // 47
         u"Global translation removed"_s, // 48
-        u"%s items has been imported"_s, // 49
+        u"%s item has been imported\x1e%s items have been imported"_s, // 49: one, other
     };
     return defs;
 }
@@ -116,7 +119,7 @@ const TInternalLangDefs &CzechDefs()
         u"Jazykové soubory FireMonkey"_s, // 46
         u"Textové soubory"_s, // 47
         u"Odstraněn globální překlad"_s, // 48
-        u"Importováno %s položek"_s, // 49
+        u"Importována %s položka\x1eImportovány %s položky\x1eImportováno %s položek"_s, // 49: one, few, other
     };
     return defs;
 }
@@ -175,7 +178,7 @@ const TInternalLangDefs &SlovakDefs()
         u"Jazykové súbory FireMonkey"_s, // 46
         u"Textové súbory"_s, // 47
         u"Odstránený globálny preklad"_s, // 48
-        u"Importovaných %s položiek"_s, // 49
+        u"Importovaná %s položka\x1eImportované %s položky\x1eImportovaných %s položiek"_s, // 49: one, few, other
     };
     return defs;
 }
@@ -234,7 +237,7 @@ const TInternalLangDefs &ItalianDefs()
         u"File linguistici FireMonkey"_s, // 46
         u"File di testo"_s, // 47
         u"Traduzione globale rimosso"_s, // 48
-        u"%s voci sono stati importati"_s, // 49
+        u"%s voce è stata importata\x1e%s di voci sono state importate\x1e%s voci sono state importate"_s, // 49: one, many, other
     };
     return defs;
 }

@@ -33,6 +33,8 @@ enum TImportFailure : int {
     ifLexiconUnnamed = 11,
     ifSmartLexiconUnnamed = 12,
     ifTextListLanguages = 13,
+    // an XML exchange file that is not well-formed (the reason is logged)
+    ifMalformedFile = 14,
 };
 
 } // namespace wordmill

@@ -113,6 +113,15 @@ public:
     // is Designed and that the language does not translate itself (or any,
     // with OverwritingAllowed); returns the number of places.
     int AddTranslate(const QString &Designed, const QString &Translated, bool OverwritingAllowed);
+    // One translation of a text of a translation context (with its
+    // disambiguation) for the resource-string translators bound to the
+    // engine: each that knows the text takes it, or registers the text first
+    // when it registers imported texts; the language's own translations stay
+    // unless OverwritingAllowed. Translated is in one-line form and may hold
+    // plural forms. How many translators took it; 0 when none knows the text.
+    int AddResourceTranslation(const QString &Context, const QString &Disambiguation,
+                               const QString &Source, const QString &Translated,
+                               bool OverwritingAllowed);
 
     // ---- editor: the page, implemented by the editor's binding
     // Runs the editor in creator (0) or editor (1) mode and returns the

@@ -134,7 +134,7 @@ int LayoutReader::ReadHeader()
             fImport.CheckSource(reference);
         }
         if (line.contains(LangFileKey::LanguageName)) {
-            if (ExtractField(line, LangFileKey::FileVersion) != LangFileVersion)
+            if (!IsKnownLangFileVersion(ExtractField(line, LangFileKey::FileVersion)))
                 fImport.Fail(ifFileVersion);
             LanguageRef target{ExtractQuoted(line), ExtractField(line, LangFileKey::Code)};
             NormalizeISOCode(target.Code);

@@ -3,10 +3,30 @@
 #include <wordmill/WordmillSys.h>
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/WordmillEngineCore.h>
+#include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/PluralForms.h>
+#include <wordmill/text/PluralRules.h>
 
 using namespace Qt::StringLiterals;
 
 namespace wordmill {
+
+QString TWordmillList::Item(int Index)
+{
+    return PluralForm(GetItem(Index), 0);
+}
+
+QString TWordmillList::ItemN(int Index, int Count)
+{
+    QString design = GetLocStr(Index);
+    DecodeControlChars(design);
+    const QString text = GetItem(Index);
+    if (fWordmillEngine)
+        return fWordmillEngine->CountedForm(text, design, Count);
+    QString form = PluralForm(text, TWordmillCore::DesignPluralRules(nullptr).FormIndex(Count));
+    FillCount(form, Count);
+    return form;
+}
 
 QString TWordmillList::SpanName() const
 {

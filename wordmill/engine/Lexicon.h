@@ -26,7 +26,11 @@ public:
     // Stored design text of the item (escaped, untranslated); empty when none.
     virtual QString GetLocStr(int Index) const = 0;
 
-    QString Item(int Index) { return GetItem(Index); }
+    // Item Index; of an item with plural forms the first form.
+    QString Item(int Index);
+    // Item Index for Count things: of an item with plural forms the form
+    // Count takes, "%n" and "%Ln" filled as Qt's tr() fills them.
+    virtual QString ItemN(int Index, int Count);
 
     // A list is known to the engine by its qualified name (owner.list).
     QString SpanName() const override;

@@ -56,7 +56,8 @@ QStringList write(const TLanguageExport &Export)
     QString code = Export.Code();
     if (NormalizeISOCode(code))
         header += codeField(code);
-    lines << header + u'\t' + LangFileKey::FileVersion + LangFileVersion + u';';
+    const int headerLine = int(lines.size());
+    lines << header;
     lines << u"0\t"_s + LangFileKey::LexiconStrings;
     TLangFormLexicon *formLexicon = Export.ExportedFormLexicon();
     const QString formName = QualifiedName(formLexicon);
@@ -76,6 +77,8 @@ QStringList write(const TLanguageExport &Export)
         const QString id = QString::number(pair++) + u'\t';
         lines << id + inQuotes(it.key()) << id + inQuotes(it.value());
     }
+    // The version says whether the texts hold plural forms.
+    lines[headerLine] += u'\t' + LangFileKey::FileVersion + LangFileVersionOf(lines) + u';';
     if (FlagBufferHasData())
         WriteFlagIcon(lines);
     return lines;

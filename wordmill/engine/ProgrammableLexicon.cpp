@@ -1,5 +1,9 @@
 #include "ProgrammableLexicon.h"
 
+#include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/PluralForms.h>
+#include <wordmill/text/PluralRules.h>
+
 #include <wordmill/WordmillSys.h>
 #include <wordmill/components/ComponentNames.h>
 
@@ -143,7 +147,22 @@ QString TLangFormLexicon::GetItem(int Index)
     const QString stored = fIndexedItems.Get(Index);
     if (fWordmillEngine && fWordmillEngine->TranslateWordmill())
         return fWordmillEngine->TranslateString(stored, this, Index);
-    return stored;
+    QString text = stored;
+    DecodeControlChars(text);
+    return text;
+}
+
+QString TLangFormLexicon::ItemN(int Index, int Count)
+{
+    const QString text = GetItem(Index);
+    QString builtIn = fIndexedItems.Get(Index);
+    DecodeControlChars(builtIn);
+    const TPluralRules &rules = text == builtIn || !fWordmillEngine
+                                    ? TPluralRules::For(fIntLang.Code)
+                                    : fWordmillEngine->CurrentPluralRules();
+    QString form = PluralForm(text, rules.FormIndex(Count));
+    FillCount(form, Count);
+    return form.replace(u"%s"_s, QString::number(Count));
 }
 
 } // namespace wordmill

@@ -54,6 +54,9 @@ public:
     QString StoredName() const override;
 
     QString GetItem(int Index) override;
+    // A built-in text has the forms of its table's language, a translation
+    // the current language's; "%s" is filled with Count too.
+    QString ItemN(int Index, int Count) override;
 
 private:
     TLangIDs fIntLang;

@@ -2,6 +2,7 @@
 
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/PluralRules.h>
 
 using namespace Qt::StringLiterals;
 
@@ -29,9 +30,25 @@ TCustomResourcesTranslator::~TCustomResourcesTranslator()
 void TCustomResourcesTranslator::RegisterResourceString(const QString &Resource,
                                                         const QString &InDesignLanguage)
 {
-    QString design = InDesignLanguage.isEmpty() ? Resource : InDesignLanguage;
+    Register(Resource, InDesignLanguage.isEmpty() ? Resource : InDesignLanguage);
+}
+
+void TCustomResourcesTranslator::RegisterResourceString(const QString &Context,
+                                                        const QString &Disambiguation,
+                                                        const QString &Resource,
+                                                        const QString &InDesignLanguage)
+{
+    if (Resource.isEmpty())
+        return;
+    Register(TResourcesList::ComposeKey(Context, Disambiguation, Resource),
+             InDesignLanguage.isEmpty() ? Resource : InDesignLanguage);
+}
+
+void TCustomResourcesTranslator::Register(const QString &Key, const QString &InDesignLanguage)
+{
+    QString design = InDesignLanguage;
     EncodeControlChars(design);
-    const int index = List.RegisterCustom(Resource, design, QString(), 0);
+    const int index = List.RegisterCustom(Key, design, QString(), 0);
     if (index < 0 || IsLoading())
         return;
     TTranslatorRegistry &registry = TranslatorRegistry();
@@ -40,32 +57,61 @@ void TCustomResourcesTranslator::RegisterResourceString(const QString &Resource,
         return;
     }
     // One entry changed: registering many strings one by one stays linear.
-    const QString shown = CurrentText(index);
-    std::string text = Resource.toStdString();
+    const TResourceText shown = CurrentText(index);
+    std::string text = Key.toStdString();
     fTexts.insert_or_assign(text, shown);
     registry.PublishText(this, text, shown);
+}
+
+QString TCustomResourcesTranslator::SmartKey(int Index) const
+{
+    if (!IsDefined(Index))
+        return QString();
+    const QString &key = List.Strings(Index);
+    const qsizetype text = key.lastIndexOf(TResourcesList::KeySeparator);
+    if (text < 0)
+        return List.DesignStrings(Index);
+    // the context and disambiguation with their separators, then the design form
+    QString prefix = key.left(text + 1);
+    EncodeControlChars(prefix);
+    return prefix + List.DesignStrings(Index);
 }
 
 QString TCustomResourcesTranslator::GetItem(int ItemNr)
 {
     if (!IsDefined(ItemNr))
         return QString();
-    if (fWordmillEngine)
-        return fWordmillEngine->TranslateString(List.DesignStrings(ItemNr), this, -1);
-    QString text = List.DesignStrings(ItemNr);
+    const QString design = List.DesignStrings(ItemNr);
+    if (fWordmillEngine) {
+        // A text of a context takes the translation of its context, else the
+        // one of the text alone.
+        const QString key = SmartKey(ItemNr);
+        if (key != design) {
+            QString untranslated = key;
+            DecodeControlChars(untranslated);
+            const QString text = fWordmillEngine->TranslateString(key, this, -1);
+            if (text != untranslated)
+                return text;
+        }
+        return fWordmillEngine->TranslateString(design, this, -1);
+    }
+    QString text = design;
     DecodeControlChars(text);
     return text;
 }
 
-QString TCustomResourcesTranslator::CurrentText(int Index)
+TResourceText TCustomResourcesTranslator::CurrentText(int Index)
 {
+    QString design = List.DesignStrings(Index);
+    DecodeControlChars(design);
     // An engine that has not started yet shows the design language, which
     // has no translations: asking it would start it from a table rebuild.
-    if (fWordmillEngine && fWordmillEngine->IsInitialized() && fWordmillEngine->LData())
-        return GetItem(Index);
-    QString text = List.DesignStrings(Index);
-    DecodeControlChars(text);
-    return text;
+    if (!fWordmillEngine || !fWordmillEngine->IsInitialized() || !fWordmillEngine->LData())
+        return {design, &TWordmillCore::DesignPluralRules(fWordmillEngine.data())};
+    QString text = GetItem(Index);
+    const bool translated = text != design;
+    return {std::move(text), translated ? &fWordmillEngine->CurrentPluralRules()
+                                        : &TWordmillCore::DesignPluralRules(fWordmillEngine.data())};
 }
 
 void TCustomResourcesTranslator::RebuildTexts()
@@ -73,9 +119,9 @@ void TCustomResourcesTranslator::RebuildTexts()
     TResourceTexts texts;
     texts.reserve(std::size_t(List.Count()));
     for (int i = 0; i < List.Count(); ++i) {
-        const QString text = CurrentText(i);
-        if (!text.isEmpty())
-            texts.emplace(List.Strings(i).toStdString(), text);
+        TResourceText text = CurrentText(i);
+        if (!text.Shown.isEmpty())
+            texts.emplace(List.Strings(i).toStdString(), std::move(text));
     }
     fTexts = std::move(texts);
 }

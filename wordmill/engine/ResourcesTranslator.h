@@ -15,9 +15,13 @@ namespace wordmill {
 // the translator's qualified name), or with the design form itself; every
 // other text passes on to Qt's own translators unchanged.
 //
-// A unit is a translation context: UnitList names the contexts the known
-// texts were found in. Lookups go by the text alone, so one text is
-// translated alike in every context.
+// A unit is a group of texts: UnitList names the groups the known texts were
+// found in. A text registered with a translation context (Qt's class name)
+// and a disambiguation is known apart from the same text elsewhere; a lookup
+// tries (context, disambiguation, text), then (context, text), then the text
+// alone, so texts registered without a context answer in every context. A
+// text may have plural forms (PluralForms.h): a lookup with a count answers
+// the form of the count, as Qt's numerus translations do.
 //
 // The list is stored with the form ("Units", "Resources") and can grow at
 // run time with RegisterResourceString. Translators are created, changed
@@ -46,6 +50,21 @@ public:
     // no unit registered by code. Registering a text again replaces its
     // design form.
     void RegisterResourceString(const QString &Resource, const QString &InDesignLanguage = {});
+    // The same for a text of a translation context with a disambiguation
+    // (both may be empty), as QCoreApplication::translate receives them.
+    void RegisterResourceString(const QString &Context, const QString &Disambiguation,
+                                const QString &Resource, const QString &InDesignLanguage);
+
+    // Whether an import (ImportFromFile) registers the texts of a Qt
+    // translation source that the translator does not know yet; off by
+    // default, when an import takes only translations of known texts.
+    bool RegisterImportedTexts() const { return fRegisterImported; }
+    void SetRegisterImportedTexts(bool Value) { fRegisterImported = Value; }
+
+    // The smart-string key under which the language translates entry
+    // Index: its design form, after its context and disambiguation when it
+    // has them (one-line form); empty outside the list.
+    QString SmartKey(int Index) const;
 
     // Item n is entry n of List, in the list's order.
     QString GetItem(int ItemNr) override;
@@ -80,7 +99,9 @@ protected:
 
 private:
     // The text of entry Index as a lookup shows it now.
-    QString CurrentText(int Index);
+    TResourceText CurrentText(int Index);
+    // Registers a key and publishes what it shows.
+    void Register(const QString &Key, const QString &InDesignLanguage);
     // Rebuilds Texts from the list and the current language.
     void RebuildTexts() override;
     // RebuildTexts and publish, or leave both to the open batch.
@@ -88,6 +109,7 @@ private:
     void WatchEngine();
 
     TResourceTexts fTexts;
+    bool fRegisterImported = false;
     QMetaObject::Connection fEngineGone;
     QObject *fWatchedEngine = nullptr;
 };

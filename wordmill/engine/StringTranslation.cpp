@@ -8,6 +8,8 @@
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/Lexicon.h>
+#include <wordmill/text/PluralForms.h>
+#include <wordmill/text/PluralRules.h>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +60,36 @@ QString TWordmillCore::TranslateString(const QString &Str, TWordmillList *Lexico
     if (result.isEmpty())
         result = Str;
     return decoded(result);
+}
+
+QString TWordmillCore::TranslateStringN(const QString &Str, TWordmillList *Lexicon, int ItemNr,
+                                        int Count)
+{
+    QString design = Str;
+    DecodeControlChars(design);
+    return CountedForm(TranslateString(Str, Lexicon, ItemNr), design, Count);
+}
+
+QString TWordmillCore::CountedForm(const QString &Text, const QString &Design, int Count) const
+{
+    // An untranslated text has the design language's forms.
+    const TPluralRules &rules =
+        Text == Design ? DesignPluralRules(this) : CurrentPluralRules();
+    QString form = PluralForm(Text, rules.FormIndex(Count));
+    FillCount(form, Count);
+    return form;
+}
+
+const TPluralRules &TWordmillCore::CurrentPluralRules() const
+{
+    return fCurrentLangISO.isEmpty() ? DesignPluralRules(this)
+                                     : TPluralRules::For(fCurrentLangISO);
+}
+
+const TPluralRules &TWordmillCore::DesignPluralRules(const TWordmillCore *Engine)
+{
+    const QString code = Engine ? Engine->fDesignLangISOCode : QString();
+    return TPluralRules::For(code.isEmpty() ? u"en"_s : code);
 }
 
 QString FindTranslation(TWordmillComponent *Client, const QString &CompName,

@@ -1,5 +1,8 @@
 #include "TranslatorRegistry.h"
 
+#include <wordmill/text/PluralForms.h>
+#include <wordmill/text/PluralRules.h>
+
 #include <QEvent>
 #include <QTranslator>
 
@@ -22,7 +25,11 @@ public:
     {
         if (!sourceText)
             return QString();
-        return TranslatorRegistry().Lookup(std::string_view(sourceText, std::strlen(sourceText)));
+        const auto view = [](const char *text) {
+            return text ? std::string_view(text, std::strlen(text)) : std::string_view();
+        };
+        return TranslatorRegistry().Lookup(view(context), view(sourceText), view(disambiguation),
+                                           n);
     }
 
     // Its texts come and go with the translators: never report it empty,
@@ -102,7 +109,7 @@ void TTranslatorRegistry::Publish()
 }
 
 void TTranslatorRegistry::PublishText(const TResourceTextSource *Translator,
-                                      const std::string &Text, const QString &Shown)
+                                      const std::string &Text, const TResourceText &Shown)
 {
     const int order = int(fTranslators.indexOf(Translator));
     if (order < 0)
@@ -156,11 +163,44 @@ void TTranslatorRegistry::AnnounceLanguageChange()
         QCoreApplication::postEvent(application, new QEvent(QEvent::LanguageChange));
 }
 
+const TTranslatorRegistry::Entry *TTranslatorRegistry::Find(std::string_view Key) const
+{
+    const auto found = fTable.find(Key);
+    return found != fTable.end() ? &found->second : nullptr;
+}
+
 QString TTranslatorRegistry::Lookup(std::string_view SourceText) const
 {
+    return Lookup({}, SourceText, {}, -1);
+}
+
+QString TTranslatorRegistry::Lookup(std::string_view Context, std::string_view SourceText,
+                                    std::string_view Disambiguation, int Count) const
+{
+    // The keys of TResourcesList::ComposeKey, made in one buffer per thread.
+    thread_local std::string key;
+    const auto compose = [&](std::string_view disambiguation) -> std::string_view {
+        key.assign(Context);
+        key += '\x04';
+        key += disambiguation;
+        key += '\x04';
+        key += SourceText;
+        return key;
+    };
     std::shared_lock locker(fLock);
-    const auto found = fTable.find(SourceText);
-    return found != fTable.end() ? found->second.Shown : QString();
+    const Entry *entry = nullptr;
+    if (!Disambiguation.empty())
+        entry = Find(compose(Disambiguation));
+    if (!entry && !Context.empty())
+        entry = Find(compose({}));
+    if (!entry)
+        entry = Find(SourceText);
+    if (!entry)
+        return QString();
+    const TResourceText &text = entry->Text;
+    if (!HasPluralForms(text.Shown))
+        return text.Shown;
+    return PluralForm(text.Shown, text.Rules ? text.Rules->FormIndex(Count) : 0);
 }
 
 } // namespace wordmill

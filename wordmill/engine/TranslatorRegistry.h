@@ -15,8 +15,19 @@ class QTranslator;
 
 namespace wordmill {
 
-// Texts as Qt's translation lookup receives them (UTF-8) to the text to
-// show, found by a std::string_view of the text without copying it.
+class TPluralRules;
+
+// What a lookup shows for one text: the text, or its plural forms (see
+// PluralForms.h) with the rules of the language they are in.
+struct TResourceText
+{
+    QString Shown;
+    const TPluralRules *Rules = nullptr;
+};
+
+// Keys as Qt's translation lookup receives them (UTF-8; see
+// TResourcesList::ComposeKey for texts with a context) to what to show,
+// found by a std::string_view of the key without copying it.
 struct TResourceTextHash
 {
     using is_transparent = void;
@@ -25,7 +36,8 @@ struct TResourceTextHash
         return std::hash<std::string_view>()(text);
     }
 };
-using TResourceTexts = std::unordered_map<std::string, QString, TResourceTextHash, std::equal_to<>>;
+using TResourceTexts =
+    std::unordered_map<std::string, TResourceText, TResourceTextHash, std::equal_to<>>;
 
 // What the registry needs of a translator: the texts it answers and a way to
 // make them anew once a batch of changes ended. A source leaves the registry
@@ -73,7 +85,7 @@ public:
     // One text of one translator was added or changed: the table follows
     // without a rebuild.
     void PublishText(const TResourceTextSource *Translator, const std::string &Text,
-                     const QString &Shown);
+                     const TResourceText &Shown);
 
     // While a batch is open, translators that change are only noted; when
     // the outermost batch ends they are brought up to date and the table is
@@ -97,15 +109,23 @@ public:
     // The text to show for SourceText, or a null string when no translator
     // knows it. Safe from any thread.
     QString Lookup(std::string_view SourceText) const;
+    // The same for a text of a context with a disambiguation, as Qt asks:
+    // (context, disambiguation, text), then (context, text), then the text
+    // alone. Of a text with plural forms, the form for Count (the first
+    // for a negative count); "%n" stays for Qt to fill.
+    QString Lookup(std::string_view Context, std::string_view SourceText,
+                   std::string_view Disambiguation, int Count) const;
     // Whether the translator is installed on the current application.
     bool IsInstalled() const;
 
 private:
     struct Entry
     {
-        QString Shown;
+        TResourceText Text;
         int Order; // position of the translator that answers
     };
+    // The entry of a key; null when none. Called under the lock.
+    const Entry *Find(std::string_view Key) const;
     using Table = std::unordered_map<std::string, Entry, TResourceTextHash, std::equal_to<>>;
 
     void Install();

@@ -20,6 +20,8 @@ class QIODevice;
 
 namespace wordmill {
 
+class TPluralRules;
+
 class TFileBytes;
 struct TLangFileHeaderInfo;
 class TFormTexts;
@@ -174,6 +176,18 @@ public:
     // Text of a lexicon item (ItemNr 0 or more) or of a smart string (ItemNr
     // below 0) in the current language, decoded.
     virtual QString TranslateString(const QString &Str, TWordmillList *Lexicon, int ItemNr);
+    // The same for Count things: of a text with plural forms the form Count
+    // takes in the language the text is in, with "%n" and "%Ln" filled as
+    // Qt's tr() fills them.
+    QString TranslateStringN(const QString &Str, TWordmillList *Lexicon, int ItemNr, int Count);
+    // The form of Text for Count (Text as TranslateString gave it for the
+    // design text Design, decoded), "%n" and "%Ln" filled.
+    QString CountedForm(const QString &Text, const QString &Design, int Count) const;
+    // The plural rules of the current language and of the design language
+    // (English where the engine names no design language, as with no
+    // engine).
+    const TPluralRules &CurrentPluralRules() const;
+    static const TPluralRules &DesignPluralRules(const TWordmillCore *Engine);
     void AssignLanguagesList(QStringList *TargetList) const;
     QString GetLanguageFile(const QString &ISOorLangName) const;
     QString GetLanguageFile(int LanguageIndex) const;

@@ -1,10 +1,13 @@
 #include "LanguageFile.h"
 
+#include <wordmill/text/PluralForms.h>
+
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/FlagBuffer.h>
 #include <wordmill/text/LanguageNames.h>
 #include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/PluralForms.h>
 #include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
@@ -1060,8 +1063,48 @@ QString LanguageFileAmbiguity(const TLanguageFileData &Data)
     return {};
 }
 
+bool IsKnownLangFileVersion(QStringView Version)
+{
+    return Version == LangFileVersion || Version == LangFileVersionPlural;
+}
+
+QString LangFileVersionOf(const QStringList &Texts)
+{
+    for (const QString &text : Texts)
+        if (HasPluralFormsEncoded(text))
+            return LangFileVersionPlural;
+    return LangFileVersion;
+}
+
+namespace {
+
+bool holdsPluralForms(const TLanguageFileData &Data)
+{
+    for (const TFullStructLine &item : Data.Components)
+        if (HasPluralFormsEncoded(item.Translation))
+            return true;
+    for (const TLangFileLexicon &lexicon : Data.Lexicons)
+        for (const auto &item : lexicon.Items)
+            if (HasPluralFormsEncoded(item.second))
+                return true;
+    const auto pairsHold = [](const QList<std::pair<QString, QString>> &pairs) {
+        return std::any_of(pairs.cbegin(), pairs.cend(), [](const auto &pair) {
+            return HasPluralFormsEncoded(pair.first) || HasPluralFormsEncoded(pair.second);
+        });
+    };
+    if (pairsHold(Data.GlobalPairs))
+        return true;
+    for (const TLangFileSmartLexicon &lexicon : Data.SmartLexicons)
+        if (pairsHold(lexicon.Pairs))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString WriteLanguageText(const TLanguageFileData &Data, QStringView Signature)
 {
+    const QString version = holdsPluralForms(Data) ? LangFileVersionPlural : LangFileVersion;
     QString text;
     const auto put = [&text](QStringView line) {
         text += line;
@@ -1080,7 +1123,7 @@ QString WriteLanguageText(const TLanguageFileData &Data, QStringView Signature)
             line += field(LangFileKey::Code, code);
         if (!header.Superior.isEmpty())
             line += field(LangFileKey::Superior, header.Superior);
-        line += field(LangFileKey::FileVersion, LangFileVersion);
+        line += field(LangFileKey::FileVersion, version);
         put(line);
     }
 

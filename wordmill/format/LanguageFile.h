@@ -60,8 +60,15 @@ inline const QString SmartStrings = QStringLiteral("%SMART_STRINGS");
 inline const QString FlagIcon = QStringLiteral("%FLAG_ICON");
 } // namespace LangFileKey
 
-// The version the writer puts into "%FILEVER=".
+// The version the writer puts into "%FILEVER=": the first, or the second
+// for a file that holds texts with plural forms (PluralForms.h).
 inline const QString LangFileVersion = QStringLiteral("WMLF1");
+inline const QString LangFileVersionPlural = QStringLiteral("WMLF2");
+
+/// Whether a "%FILEVER=" value is one this library reads.
+bool IsKnownLangFileVersion(QStringView Version);
+/// The version of a file whose quoted texts include Texts (one-line form).
+QString LangFileVersionOf(const QStringList &Texts);
 
 // ---- line fields
 
@@ -275,7 +282,8 @@ QString LanguageFileAmbiguity(const TLanguageFileData &Data);
 
 /// The text of a language file: Signature (the complete first line, such as
 /// "[LANGUAGE_FILE]"), the header lines, the sections and, when Data has a
-/// flag, the flag section. Every line ends with CR LF.
+/// flag, the flag section. Every line ends with CR LF. The headers say the
+/// version the texts need (LangFileVersionOf), whatever Data says.
 QString WriteLanguageText(const TLanguageFileData &Data, QStringView Signature);
 /// WriteLanguageText encoded: UTF-16 and UTF-8 with their byte-order mark,
 /// the system's 8-bit encoding (QStringConverter::System) without.

@@ -89,9 +89,12 @@ bool ReadTsFile(QIODevice &Device, TResourcesList &List, TUnitList &Units, QStri
         } else if (name == u"message"_s) {
             QString id = xml.attributes().value(u"id"_s).toString();
             QString source;
+            QString disambiguation;
             while (xml.readNextStartElement()) {
                 if (xml.name() == u"source"_s)
                     source = readSourceText(xml);
+                else if (xml.name() == u"comment"_s)
+                    disambiguation = readSourceText(xml);
                 else
                     xml.skipCurrentElement();
             }
@@ -100,7 +103,9 @@ bool ReadTsFile(QIODevice &Device, TResourcesList &List, TUnitList &Units, QStri
             ++position;
             QString design = source;
             EncodeControlChars(design);
-            List.RegisterKnown(source, design, id, unit);
+            if (!source.isEmpty())
+                List.RegisterKnown(TResourcesList::ComposeKey(context, disambiguation, source),
+                                   design, id, unit);
         }
     }
     if (xml.hasError() || !sawTs) {

@@ -12,9 +12,10 @@ class TUnitList;
 // Fills a resource-string translator's lists from a Qt translation source
 // (.ts) file as lupdate writes it for an application: every context becomes
 // a unit (unit 0, "Unsorted", collects what belongs to none), every
-// message's source text is both the text as loaded and its design form, and
+// message is known by its context, its disambiguating comment and its source
+// text (TResourcesList::ComposeKey), the source text is its design form, and
 // its id, or its context, "#" and its position in the context, is the
-// resource name. A text found again in another context only raises its
+// resource name. A message found again in the same context only raises its
 // repetition count. The file's source language, when given, becomes the
 // list's language code.
 //

@@ -11,7 +11,9 @@ namespace wordmill {
 
 namespace {
 
+// The header of a list of texts alone, and of one whose keys hold contexts.
 const QString CurrentHeader = u"1;"_s;
+const QString ContextsHeader = u"2;"_s;
 
 // A stored list is its header, then one record of four values per text.
 enum TRecordField : int { rfName, rfKey, rfDesign, rfUnit, RecordFields };
@@ -135,6 +137,65 @@ const QString &TResourcesList::ReadErrorText()
     return text;
 }
 
+QString TResourcesList::ComposeKey(const QString &Context, const QString &Disambiguation,
+                                   const QString &Text)
+{
+    if (Context.isEmpty() && Disambiguation.isEmpty())
+        return Text;
+    return Context + KeySeparator + Disambiguation + KeySeparator + Text;
+}
+
+void TResourcesList::SplitKey(const QString &Key, QString *Context, QString *Disambiguation,
+                              QString *Text)
+{
+    const qsizetype first = Key.indexOf(KeySeparator);
+    const qsizetype second = first < 0 ? -1 : Key.indexOf(KeySeparator, first + 1);
+    if (second < 0) {
+        if (Context)
+            Context->clear();
+        if (Disambiguation)
+            Disambiguation->clear();
+        if (Text)
+            *Text = Key;
+        return;
+    }
+    if (Context)
+        *Context = Key.left(first);
+    if (Disambiguation)
+        *Disambiguation = Key.mid(first + 1, second - first - 1);
+    if (Text)
+        *Text = Key.mid(second + 1);
+}
+
+QString TResourcesList::Text(int Index) const
+{
+    QString text;
+    SplitKey(Strings(Index), nullptr, nullptr, &text);
+    return text;
+}
+
+QString TResourcesList::Context(int Index) const
+{
+    QString context;
+    SplitKey(Strings(Index), &context, nullptr, nullptr);
+    return context;
+}
+
+QString TResourcesList::Disambiguation(int Index) const
+{
+    QString disambiguation;
+    SplitKey(Strings(Index), nullptr, &disambiguation, nullptr);
+    return disambiguation;
+}
+
+bool TResourcesList::HasContexts() const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (Strings(i).contains(KeySeparator))
+            return true;
+    return false;
+}
+
 int TResourcesList::IndexByName(const QString &Name) const
 {
     for (int i = 0; i < Count(); ++i)
@@ -230,7 +291,7 @@ bool TResourcesList::DifferDesignForm(int ResourceIndex) const
     const TResourceInfo *info = Info(ResourceIndex);
     if (!info)
         return false;
-    QString escaped = Strings(ResourceIndex);
+    QString escaped = Text(ResourceIndex);
     EncodeControlChars(escaped);
     return escaped != info->DesignForm;
 }
@@ -245,7 +306,7 @@ QString TResourcesList::ReadResource(int Row, QString &ResourceStr, QString &Des
         UnitId = -1;
         return QString();
     }
-    ResourceStr = Strings(Row);
+    ResourceStr = Text(Row);
     DesignStr = info->DesignForm;
     UnitId = info->UnitId();
     return info->Name;
@@ -259,7 +320,8 @@ void TResourcesList::ReadList(const QVariantList &Values)
     try {
         const QString header = stringValue(Values.first());
         const bool ansi = header.startsWith(u"ANSI"_s);
-        if (!ansi && !header.startsWith(u'1'))
+        const bool contexts = header.startsWith(u'2');
+        if (!ansi && !contexts && !header.startsWith(u'1'))
             throw EResourcesListError(ReadErrorText());
         const qsizetype semicolon = header.indexOf(u';');
         LibraryLangCode = semicolon >= 0 ? header.mid(semicolon + 1, 2) : QString();
@@ -274,7 +336,11 @@ void TResourcesList::ReadList(const QVariantList &Values)
                 design = decodeAnsiEscapes(design);
                 EncodeControlChars(design);
             }
-            if (key.isEmpty())
+            if (!contexts)
+                key.remove(KeySeparator); // a text alone has no context
+            QString text;
+            SplitKey(key, nullptr, nullptr, &text);
+            if (text.isEmpty())
                 continue;
             int index = fItems.IndexOf(key);
             if (index < 0)
@@ -297,7 +363,7 @@ QVariantList TResourcesList::WriteList() const
 {
     QVariantList values;
     values.reserve(1 + RecordFields * Count());
-    values.append(CurrentHeader + LibraryLangCode);
+    values.append((HasContexts() ? ContextsHeader : CurrentHeader) + LibraryLangCode);
     fItems.ForEach([&values](const QString &key, const TResourceInfo *info) {
         values << info->Name << key << info->DesignForm << qint64(info->UnitNr);
     });

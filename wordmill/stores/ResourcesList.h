@@ -59,13 +59,26 @@ public:
     using EWordmillError::EWordmillError;
 };
 
-// The resource strings a translator knows, sorted by the text as the
-// program loads it (letter case significant), one entry per text. Each
-// entry owns its TResourceInfo; a later registration of the same text
-// replaces the earlier one's data.
+// The resource strings a translator knows, sorted by their key (letter case
+// significant), one entry per key. Each entry owns its TResourceInfo; a later
+// registration of the same key replaces the earlier one's data.
+//
+// A key is the text as the program loads it or, for a text that a
+// translation context (Qt's class name, a catalog's msgctxt) or a
+// disambiguation tells apart from the same text elsewhere, the context, the
+// separator U+0004, the disambiguation, U+0004 and the text (ComposeKey).
 class TResourcesList
 {
 public:
+    static constexpr QChar KeySeparator = QChar(0x04);
+    // The key of a text in a context with a disambiguation: the text alone
+    // when both are empty.
+    static QString ComposeKey(const QString &Context, const QString &Disambiguation,
+                              const QString &Text);
+    // The parts of a key; a key without separators is a text alone.
+    static void SplitKey(const QString &Key, QString *Context, QString *Disambiguation,
+                         QString *Text);
+
     // The text of a stored list whose header is not understood.
     static const QString &ReadErrorText();
 
@@ -74,8 +87,15 @@ public:
     TResourcesList &operator=(const TResourcesList &) = delete;
 
     int Count() const { return fItems.Count(); }
-    // The text as loaded; empty outside the list.
+    // The entry's key; empty outside the list.
     const QString &Strings(int Index) const { return fItems.Strings(Index); }
+    // The parts of an entry's key: the text as loaded, its context and its
+    // disambiguation.
+    QString Text(int Index) const;
+    QString Context(int Index) const;
+    QString Disambiguation(int Index) const;
+    // Whether some entry has a context or a disambiguation.
+    bool HasContexts() const;
     int IndexOf(const QString &ResourceStr) const { return fItems.IndexOf(ResourceStr); }
     // Position of the first entry with that resource name, or -1.
     int IndexByName(const QString &Name) const;
@@ -112,8 +132,9 @@ public:
 
     // Reads a stored list: a header "1;" + code (or the older "ANSI" list
     // whose texts carry "~NNN " escapes), then four values per entry: name,
-    // text and design form (strings) and UnitNr (integer). A list that ends
-    // inside an entry stops quietly. Throws EResourcesListError for any
+    // text and design form (strings) and UnitNr (integer). A list whose
+    // entries have contexts has the header "2;" + code and keys in place of
+    // the texts. A list that ends inside an entry stops quietly. Throws EResourcesListError for any
     // other header or a value of the wrong kind; the list is then empty.
     void ReadList(const QVariantList &Values);
     // The stored form ReadList reads.
