@@ -21,12 +21,15 @@ very same files.
 """
 
 import argparse
+import glob
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SIZES = [1000, 10000, 60000, 200000]
 GOAL_SIZES = [10000, 60000, 200000]
@@ -76,6 +79,50 @@ def probe(program, args, env):
     return json.loads(out.strip().splitlines()[-1])
 
 
+def startup(bench, repetitions, env):
+    """Process start to the first paint of the setup window and of plain Qt
+    with the same widgets: with an empty language folder, and starting in a
+    60k language (the three-kind file; the system's locale names it) beside
+    Qt with the .qm of as many messages. The setup program's first start in
+    that language parses it (its cache is cleared); the later starts take
+    the cache."""
+    probe_program = os.path.join(bench, 'startup_probe')
+    if not os.path.exists(probe_program):
+        return {}
+    data = env['WORDMILL_BENCH_DATA']
+    lang = os.path.join(bench, 'lang')  # beside the program, as the setup expects
+
+    def once(args, extra=None):
+        started = time.time()
+        out = subprocess.run([probe_program] + args, check=True, capture_output=True, text=True,
+                             env=dict(env, **(extra or {})), timeout=300).stdout
+        figures = json.loads(out.strip().splitlines()[-1])
+        figures['start_ms'] = (figures['paint_epoch_us'] - started * 1e6) / 1000
+        return figures
+
+    def best(args, extra=None):
+        runs = [once(args, extra) for _ in range(repetitions)]
+        return {key: min(run[key] for run in runs) for key in ('start_ms', 'build_ms')}
+
+    out = {}
+    shutil.rmtree(lang, ignore_errors=True)
+    os.makedirs(lang)
+    out['setup-empty'] = best(['setup'])
+    out['qt-empty'] = best(['qt'])
+    language = glob.glob(os.path.join(data, 'three-60000x1', '*three-60000-0.lng'))
+    qm = glob.glob(os.path.join(data, 'qt', '*-qt-60000x3.qm'))
+    if language and qm:
+        shutil.copy(language[0], lang)
+        german = {'LANG': 'de_DE.UTF-8', 'LC_ALL': ''}
+        shutil.rmtree(os.path.join(env['XDG_CACHE_HOME'], 'startup_probe'), ignore_errors=True)
+        first = once(['setup'], german)
+        out['setup-60k-first'] = {key: first[key] for key in ('start_ms', 'build_ms')}
+        out['setup-60k'] = best(['setup'], german)
+        out['qt-60k'] = best(['qt', qm[0]], german)
+    shutil.rmtree(lang, ignore_errors=True)
+    return out
+
+
 def measure(build, repetitions, with_callgrind):
     env = dict(os.environ)
     env.setdefault('WORDMILL_BENCH_DATA', os.path.join(build, 'bench-data'))
@@ -106,6 +153,8 @@ def measure(build, repetitions, with_callgrind):
                     pass  # a build from before the cache, or before "second"
     for contexts in (1, 3):
         r['memory'][f'qt{contexts}'] = probe(probe_program, ['qt', '60000', str(contexts)], env)
+    print('  start-up ...', file=sys.stderr)
+    r['startup'] = startup(bench, repetitions, env)
     if with_callgrind:
         for name, program, filt in [
                 ('three', engine, 'WordmillLoad/three/60000$'),
@@ -193,6 +242,16 @@ def rows(r):
                 out.append((f'per-text time {kind}, 1k to 200k (max / min){source}',
                             max(per) * 1e6, min(per) * 1e6, max(per) / min(per), 1.2,
                             lambda v: '-' if v is None else f'{v:.0f} ns'))
+    st = r.get('startup', {})
+    for setup, qt, label in (
+            ('setup-empty', 'qt-empty', 'an empty language folder'),
+            ('setup-60k-first', 'qt-60k', 'starting in a 60k language, its first start'),
+            ('setup-60k', 'qt-60k', 'starting in a 60k language (its cache made before)')):
+        if setup in st and qt in st:
+            add(f'setup window, process start to first paint vs plain Qt, {label}',
+                st[setup]['start_ms'], st[qt]['start_ms'], None)
+            add(f'setup window, building it (form, engine, first switch) vs plain Qt, {label}',
+                st[setup]['build_ms'], st[qt]['build_ms'], None)
     refresh = t.get('WordmillRefresh/60000/10')
     add('RefreshLanguages, ten 60k files vs one load of the 60k file (text file)',
         refresh, t.get('WordmillTextLoad/three/60000', t.get('WordmillLoad/three/60000')), 1.0)
@@ -214,8 +273,9 @@ def print_table(after, before=None):
         if before:
             _, bw, _, bratio, _, _ = b_rows.get(label, (label, None, None, None, None, None))
             line += f'{fmt(bw)} | {fmt_ratio(bratio)} | '
-        met = '-' if ratio is None else ('yes' if ratio <= goal else 'no')
-        line += f'{fmt(w)} | {fmt(q)} | {fmt_ratio(ratio)} | ≤ {goal}× | {met} |'
+        met = '-' if ratio is None or goal is None else ('yes' if ratio <= goal else 'no')
+        shown_goal = '-' if goal is None else f'≤ {goal}×'
+        line += f'{fmt(w)} | {fmt(q)} | {fmt_ratio(ratio)} | {shown_goal} | {met} |'
         print(line)
     per_file = after['times'].get('WordmillRefresh/60000/10')
     if per_file is not None:

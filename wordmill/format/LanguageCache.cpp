@@ -424,16 +424,16 @@ bool ReadLanguageCacheInfo(QByteArrayView Bytes, TLanguageCacheInfo &Info, QStri
 bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructure &Lines,
                              TLexiconData &Lexicons, TSmartLexiconData &Smart, QString *Problem)
 {
-    const QByteArrayView Bytes = Block.Bytes();
+    const QByteArrayView bytes = Block.Bytes();
     quint64 stores = 0;
     // Texts are shared with the block as UTF-16 code units.
-    if (Bytes.size() < HeaderSize ||
-        reinterpret_cast<quintptr>(Bytes.data()) % alignof(char16_t) != 0)
+    if (bytes.size() < HeaderSize ||
+        reinterpret_cast<quintptr>(bytes.data()) % alignof(char16_t) != 0)
         return fail(Problem, u"not a language cache"_s);
-    std::memcpy(&stores, Bytes.data() + 24, sizeof stores);
-    if (stores < HeaderSize || stores > quint64(Bytes.size()) || stores % 2 != 0)
+    std::memcpy(&stores, bytes.data() + 24, sizeof stores);
+    if (stores < HeaderSize || stores > quint64(bytes.size()) || stores % 2 != 0)
         return fail(Problem, u"no stores"_s);
-    Reader r(Bytes, qsizetype(stores), &Block);
+    Reader r(bytes, qsizetype(stores), &Block);
     const auto damaged = [Problem](const QString &part) {
         return fail(Problem, u"damaged "_s + part);
     };

@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,9 +114,12 @@ bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString 
     // Whatever the file gained after the size was taken is no part of it:
     // the header's size and hash decide whether the bytes are a whole cache.
     fSize = size;
-    // Its modification time tells the folder's sweep when it was last used.
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
-    (void)::futimens(handle, times);
+    // Its modification time tells the folder's sweep when it was last used;
+    // within the hour is recent enough.
+    if (::time(nullptr) - status.st_mtim.tv_sec > 3600) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        (void)::futimens(handle, times);
+    }
     return true;
 }
 
