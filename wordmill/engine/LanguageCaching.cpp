@@ -36,7 +36,6 @@
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/FormTexts.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/format/FileBytes_p.h>
 
 #include <QCryptographicHash>
 #include <QIODevice>
@@ -71,6 +70,38 @@ void sweepOnce(const QString &folder, qint64 limit)
         if (removed)
             qCInfo(lcWordmillCache) << "removed" << removed << "language caches from" << folder;
     });
+}
+
+// The cache files whose content this process wrote or checked, by path, with
+// the stamp they had: while a file keeps that stamp (the system changes it
+// with any change of the file) its content need not be hashed again.
+struct KnownCaches
+{
+    QMutex Lock;
+    QHash<QString, TFileStamp> ByPath;
+};
+
+KnownCaches &knownCaches()
+{
+    static KnownCaches known;
+    return known;
+}
+
+bool isKnown(const QString &path, const TFileStamp &stamp)
+{
+    KnownCaches &known = knownCaches();
+    QMutexLocker lock(&known.Lock);
+    const auto it = known.ByPath.constFind(path);
+    return it != known.ByPath.constEnd() && stamp.SameFileAs(*it);
+}
+
+void remember(const QString &path, const TFileStamp &stamp)
+{
+    if (stamp.Size < 0)
+        return;
+    KnownCaches &known = knownCaches();
+    QMutexLocker lock(&known.Lock);
+    known.ByPath.insert(path, stamp);
 }
 
 } // namespace
@@ -117,11 +148,15 @@ QString TLanguageLoader::CacheMismatch(const TLanguageCacheInfo &Info, const QSt
     if (Info.Chain.isEmpty() || Info.Chain.first().Name != Name ||
         Info.Chain.first().Path != Source)
         return u"made for another language"_s;
+    // A file whose stamp is the settled one taken before the load read it
+    // holds the same bytes; any other is hashed as it is read.
     for (const TLanguageCacheSource &source : Info.Chain) {
-        TFileBytes current;
-        if (!fHost.ReadLanguageSource(source.Path, current) ||
-            current.Bytes().size() != source.Size ||
-            LanguageCacheHash(current.Bytes()) != source.Hash)
+        if (source.Stamp.IsSettled() && LanguageFileStamp(source.Path).SameFileAs(source.Stamp))
+            continue;
+        qint64 size = 0;
+        quint64 hash = 0;
+        if (!LanguageCacheFileHash(source.Path, size, hash) || size != source.Size ||
+            hash != source.Hash)
             return source.Path + u" changed"_s;
     }
     return QString();
@@ -144,10 +179,13 @@ bool TLanguageLoader::LoadCachedLanguage(const QString &Name, const QString &Sou
         return problem.isEmpty() ? false : ignore(problem); // none yet: nothing to say
 
     TLanguageCacheInfo info;
-    if (ReadLanguageCacheInfo(bytes.Bytes(), info, &problem))
+    const bool known = isKnown(path, bytes.Stamp());
+    if (ReadLanguageCacheInfo(bytes.Bytes(), info, &problem, !known))
         problem = CacheMismatch(info, Name, Source, settings);
     if (!problem.isEmpty())
         return ignore(problem);
+    if (!known)
+        remember(path, bytes.Stamp());
 
     // From here on the stores share the cache's block.
     ResetToDesignLanguage(0, Settings);
@@ -193,7 +231,9 @@ void TLanguageLoader::StoreLanguageCache(const QString &Name, const QString &Sou
                     fileName,
                     [&](QIODevice &out) { return WriteLanguageCache(out, info, *stores, stop); },
                     &problem);
-            if (!written && !stop.stop_requested())
+            if (written)
+                remember(folder + u'/' + fileName, LanguageFileStamp(folder + u'/' + fileName));
+            else if (!stop.stop_requested())
                 qCWarning(lcWordmillCache).noquote()
                     << "cannot write the language cache" << folder + u'/' + fileName << "of"
                     << Name << ':' << problem;

@@ -10,8 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <QFile>
+
 #include <functional>
-#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -55,19 +56,68 @@ qsizetype textSize(const QString &text)
 }
 
 // The content hash goes over blocks of this size, one after the other, so
-// that the writer can hash and write a block at a time. Each block is hashed
-// with the standard library's hash of its bytes, which has no per-process
-// seed; the blocks' hashes are chained with a fixed multiplier.
+// that the writer can hash and write a block at a time and a file can be
+// hashed a block at a time as it is read.
 constexpr qsizetype HashBlock = qsizetype(1) << 20;
 constexpr quint64 HashStart = 0x57d1a3c0ffee5eedull;
-constexpr quint64 HashMultiplier = 0x9e3779b97f4a7c15ull;
+
+// The hash of one block: four lanes of 64-bit words, each multiplied and
+// rotated in turn, then folded together with the tail and the length. It
+// has no seed of the process (Qt's qHashBits has, for any seed but 0, and
+// what it does for 0 is not promised), so it is the same in every process;
+// it runs at the speed of memory, which matters as every switch from the
+// cache hashes the cache and the language files it was made from. It finds
+// damage, not attacks: only caches of this user's are read.
+constexpr quint64 Prime1 = 0x9e3779b185ebca87ull;
+constexpr quint64 Prime2 = 0xc2b2ae3d27d4eb4full;
+constexpr quint64 Prime3 = 0x165667b19e3779f9ull;
+
+quint64 rotate(quint64 value, int bits)
+{
+    return (value << bits) | (value >> (64 - bits));
+}
+
+quint64 word(const char *at)
+{
+    quint64 value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+quint64 mix(quint64 lane, quint64 value)
+{
+    return rotate(lane + value * Prime2, 31) * Prime1;
+}
+
+quint64 hashOfBlock(QByteArrayView block)
+{
+    const char *at = block.data();
+    const char *const end = at + block.size();
+    quint64 lanes[4] = {HashStart + Prime1 + Prime2, HashStart + Prime2, HashStart,
+                        HashStart - Prime1};
+    for (; end - at >= 32; at += 32)
+        for (int i = 0; i < 4; ++i)
+            lanes[i] = mix(lanes[i], word(at + 8 * i));
+    quint64 hash = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) +
+                   rotate(lanes[3], 18);
+    for (const quint64 lane : lanes)
+        hash = (hash ^ mix(0, lane)) * Prime1 + Prime3;
+    hash += quint64(block.size());
+    for (; end - at >= 8; at += 8)
+        hash = rotate(hash ^ mix(0, word(at)), 27) * Prime1 + Prime3;
+    for (; at < end; ++at)
+        hash = rotate(hash ^ (quint64(quint8(*at)) * Prime3), 11) * Prime1;
+    hash ^= hash >> 33;
+    hash *= Prime2;
+    hash ^= hash >> 29;
+    hash *= Prime3;
+    return hash ^ (hash >> 32);
+}
 
 // The hash of everything so far followed by Block.
 quint64 hashBlock(quint64 hash, QByteArrayView block)
 {
-    const quint64 own =
-        std::hash<std::string_view>{}(std::string_view(block.data(), size_t(block.size())));
-    return (hash ^ own) * HashMultiplier + quint64(block.size());
+    return (hash ^ hashOfBlock(block)) * Prime1 + quint64(block.size());
 }
 
 quint64 hashBlocks(QByteArrayView bytes)
@@ -244,6 +294,37 @@ quint64 LanguageCacheHash(QByteArrayView Bytes)
     return quint64(hashBlocks(Bytes));
 }
 
+bool LanguageCacheFileHash(const QString &Path, qint64 &Size, quint64 &Hash)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A block at a time through one buffer: a large file costs no memory.
+    QByteArray block(HashBlock, Qt::Uninitialized);
+    quint64 hash = HashStart;
+    qint64 size = 0;
+    for (;;) {
+        qint64 got = 0;
+        while (got < HashBlock) {
+            const qint64 read = file.read(block.data() + got, HashBlock - got);
+            if (read < 0)
+                return false;
+            if (read == 0)
+                break;
+            got += read;
+        }
+        if (got == 0)
+            break;
+        hash = hashBlock(hash, QByteArrayView(block).first(got));
+        size += got;
+        if (got < HashBlock)
+            break;
+    }
+    Size = size;
+    Hash = hash;
+    return true;
+}
+
 bool ReadLanguageCacheHeader(QByteArrayView Header, quint64 &Size, quint64 &Hash)
 {
     if (Header.size() < HeaderSize || std::memcmp(Header.data(), Magic, sizeof Magic) != 0)
@@ -315,6 +396,11 @@ bool WriteLanguageCache(QIODevice &Out, const TLanguageCacheInfo &Info,
         w.Text(source.Code);
         w.Number(qint64(source.Size));
         w.Number(quint64(source.Hash));
+        w.Number(quint64(source.Stamp.Device));
+        w.Number(quint64(source.Stamp.Inode));
+        w.Number(qint64(source.Stamp.Size));
+        w.Number(qint64(source.Stamp.ChangedNs));
+        w.Number(qint64(source.Stamp.TakenNs));
     }
     w.Text(Info.Code);
     w.Text(Info.Superior.Name);
@@ -403,15 +489,18 @@ bool ReadLanguageCacheInfo(QByteArrayView Bytes, TLanguageCacheInfo &Info, QStri
 
     Reader r(Bytes.first(qsizetype(stores)), HeaderSize);
     quint32 chain = 0;
-    // A chain entry holds three texts and two numbers.
-    if (!r.Text(Info.Settings) || !r.Count(chain, 3 * TextMinSize + 16))
+    // A chain entry holds three texts and seven numbers.
+    if (!r.Text(Info.Settings) || !r.Count(chain, 3 * TextMinSize + 7 * 8))
         return fail(Problem, u"damaged info"_s);
     Info.Chain.clear();
     Info.Chain.reserve(chain);
     for (quint32 i = 0; i < chain; ++i) {
         TLanguageCacheSource source;
         if (!r.Text(source.Name) || !r.Text(source.Path) ||
-            !r.Text(source.Code) || !r.Number(source.Size) || !r.Number(source.Hash))
+            !r.Text(source.Code) || !r.Number(source.Size) || !r.Number(source.Hash) ||
+            !r.Number(source.Stamp.Device) || !r.Number(source.Stamp.Inode) ||
+            !r.Number(source.Stamp.Size) || !r.Number(source.Stamp.ChangedNs) ||
+            !r.Number(source.Stamp.TakenNs))
             return fail(Problem, u"damaged chain"_s);
         Info.Chain.append(source);
     }

@@ -62,6 +62,7 @@ bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString 
 {
     fBlock = {};
     fSize = 0;
+    fStamp = {};
     const auto fail = [Problem](const QString &reason) {
         if (Problem)
             *Problem = reason;
@@ -94,6 +95,7 @@ bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString 
         return fail(u"has %1 links"_s.arg(status.st_nlink));
     if (status.st_size > MaxSize)
         return fail(u"larger than %1 bytes"_s.arg(MaxSize));
+    fStamp = LanguageFileStamp(handle);
     const qsizetype size = qsizetype(status.st_size);
     if (!Allocate(size))
         return fail(u"out of memory"_s);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wordmill/format/FileStamp_p.h>
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -24,6 +26,8 @@ public:
     void SetBytes(QByteArrayView Bytes);
 
     QByteArrayView Bytes() const;
+    // The stamp of the file ReadFile read, taken before it read it.
+    const TFileStamp &Stamp() const { return fStamp; }
     // Count UTF-16 code units at the even byte Offset of Bytes(), sharing
     // the block. The caller checks that they lie inside.
     QString Text(qsizetype Offset, qsizetype Count) const;
@@ -34,6 +38,7 @@ private:
 
     QString::DataPointer fBlock;
     qsizetype fSize = 0;
+    TFileStamp fStamp;
 };
 
 } // namespace wordmill

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wordmill/format/FileStamp_p.h>
 #include <wordmill/stores/LangIDs.h>
 
 #include <QByteArrayView>
@@ -36,6 +37,9 @@ struct TLanguageCacheSource
     QString Code; // the code its header gives, as the load normalised it
     qint64 Size = 0;
     quint64 Hash = 0;
+    // Taken before the file was read: a file whose stamp is still this one
+    // (and was settled then) need not be read again to be known unchanged.
+    TFileStamp Stamp;
 
     bool operator==(const TLanguageCacheSource &) const = default;
 };
@@ -96,6 +100,9 @@ TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
 // The content hash used for language files and for the cache's own body:
 // the same in every process and every run on a machine.
 quint64 LanguageCacheHash(QByteArrayView Bytes);
+// The size and LanguageCacheHash of the file Path, read a block at a time;
+// false when it cannot be read.
+bool LanguageCacheFileHash(const QString &Path, qint64 &Size, quint64 &Hash);
 
 // The fixed header at the start of every cache file.
 inline constexpr qsizetype LanguageCacheHeaderSize = 32;
