@@ -3,10 +3,12 @@
 // A plain language switch reads the language's file and its superiors and
 // merges them into the stores. Afterwards the engine hands what the stores
 // hold (their texts, shared, not copied) to the cache writer's thread, which
-// writes a cache file into the application's cache folder, with the size and
-// content hash of every file the load read and the settings that shaped it.
-// The next switch to that language checks all of that and, when nothing
-// changed, takes the stores from the cache instead of parsing.
+// writes a cache file into the application's cache folder, with the size,
+// content hash and stamp of every file the load read and the settings that
+// shaped it. The next switch to that language checks all of that and, when
+// nothing changed, takes the stores from the cache instead of parsing. A
+// file whose settled stamp is unchanged is not read again for the check,
+// nor is a cache whose content this process already checked.
 //
 // The cache is read whole into one block of memory that the stores' texts
 // share: a text handed out (a label keeps its text) keeps the block alive,

@@ -403,8 +403,9 @@ void TWordmillCore::RefreshLanguages()
             if (extension.compare(fLangFileExt, Qt::CaseInsensitive) != 0)
                 continue;
             const QString path = dir + fileName;
+            // Only the header and the trailing flag are looked at.
             TFileBytes file;
-            if (!file.Open(path)) {
+            if (!file.OpenEnds(path, qsizetype(256) << 10)) {
                 qCWarning(lcWordmill) << "cannot read" << path << ':' << file.ErrorString();
                 continue;
             }

@@ -4,6 +4,9 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cstdlib>
+#include <memory>
+
 namespace wordmill {
 
 // The bytes of a file for reading, read whole into memory. A language file
@@ -20,6 +23,10 @@ public:
     // Reads the file; false, with the reason in ErrorString, when it cannot
     // be read.
     bool Open(const QString &FileName);
+    // Reads only the first and the last Part bytes of a larger file (what a
+    // reader of a language file's header and trailing flag looks at); the
+    // bytes between read as zeros and cost neither reading nor memory.
+    bool OpenEnds(const QString &FileName, qsizetype Part);
     // Holds bytes read elsewhere (an embedded resource) instead.
     void SetBytes(QByteArray Bytes);
 
@@ -27,7 +34,14 @@ public:
     QString ErrorString() const { return fError; }
 
 private:
+    struct Free
+    {
+        void operator()(char *Block) const { std::free(Block); }
+    };
+
     QByteArray fBytes;
+    // The zeroed block OpenEnds reads into (fBytes refers to it).
+    std::unique_ptr<char, Free> fSparse;
     QString fError;
 };
 
