@@ -3,7 +3,7 @@
 ratio to Qt measured in the same run.
 
     bench/run_table.py [--build DIR] [--before DIR] [--repetitions N]
-                       [--callgrind] [--json FILE]
+                       [--callgrind] [--json FILE] [--editor-only]
 
 --build   build folder whose bench programs are measured (default: build/)
 --before  a second build folder (for example of an older commit) measured in
@@ -14,6 +14,7 @@ ratio to Qt measured in the same run.
                (the loads at N = 60,000 and the switch), which agree with the
                times where the machine is busy
 --json    writes every figure as JSON as well
+--editor-only  measures only the translation editor (editor_bench)
 
 The language files and .qm files are generated once into
 $WORDMILL_BENCH_DATA (default: <build>/bench-data), so both builds read the
@@ -79,6 +80,15 @@ def probe(program, args, env):
     return json.loads(out.strip().splitlines()[-1])
 
 
+EDITOR_SIZES = [2000, 20000, 60000]
+EDITOR_FORMS = [500, 1000, 2000, 4000, 8000]
+EDITOR_STEPS = [('Open', 'open the window on the language'),
+                ('Switch', 'switch to the largest group'),
+                ('SearchMiss', 'search without a hit'),
+                ('NextUntranslated', 'next untranslated'),
+                ('Save', 'save')]
+
+
 def startup(bench, repetitions, env):
     """Process start to the first paint of the setup window and of plain Qt
     with the same widgets: with an empty language folder, and starting in a
@@ -123,7 +133,7 @@ def startup(bench, repetitions, env):
     return out
 
 
-def measure(build, repetitions, with_callgrind):
+def measure(build, repetitions, with_callgrind, editor_only=False):
     env = dict(os.environ)
     env.setdefault('WORDMILL_BENCH_DATA', os.path.join(build, 'bench-data'))
     env.setdefault('QT_QPA_PLATFORM', 'offscreen')
@@ -135,8 +145,13 @@ def measure(build, repetitions, with_callgrind):
     engine = os.path.join(bench, 'engine_bench')
     binding = os.path.join(bench, 'binding_bench')
     probe_program = os.path.join(bench, 'memory_probe')
-    r = {'times': {}, 'memory': {}, 'instructions': {}}
+    editor = os.path.join(bench, 'editor_bench')
+    r = {'times': {}, 'memory': {}, 'instructions': {}, 'editor': {}}
     print(f'measuring {build} ...', file=sys.stderr)
+    if os.path.exists(editor):
+        r['editor'] = run_json(editor, repetitions, env=env)
+    if editor_only:
+        return r
     r['times'].update(run_json(engine, repetitions, env=env))
     r['times'].update(run_json(binding, repetitions, env=env))
     for kind in ('three', 'lexicon', 'smart'):
@@ -301,6 +316,40 @@ def print_table(after, before=None):
             print(line)
 
 
+def print_editor_table(after, before=None):
+    """The editor's steps at 2k, 20k and 60k texts and their growth, and the
+    next untranslated object on forms of 500 to 8,000 components."""
+    e = after.get('editor') or {}
+    if not e:
+        return
+    b = (before or {}).get('editor') or {}
+    print('\nTranslation editor (CPU ms; growth = 60k / 2k; goal: every step at 60k under 100 ms):\n')
+    cols = ' | '.join(f'{n // 1000}k' for n in EDITOR_SIZES)
+    print(f'| Step | {cols} | growth | ' + ('60k before | ' if b else '') + 'under 100 ms |')
+    print('|---|' + '---|' * (len(EDITOR_SIZES) + 2 + (1 if b else 0)))
+    for name, label in EDITOR_STEPS:
+        values = [e.get(f'{name}/{n}') for n in EDITOR_SIZES]
+        growth = (values[-1] / values[0]) if values[0] and values[-1] else None
+        line = f'| {label} | ' + ' | '.join(fmt_ms(v) for v in values) + f' | {fmt_ratio(growth)} | '
+        if b:
+            line += f'{fmt_ms(b.get(f"{name}/{EDITOR_SIZES[-1]}"))} | '
+        last = values[-1]
+        line += ('-' if last is None else ('yes' if last < 100 else 'no')) + ' |'
+        print(line)
+    print('\nNext untranslated object on a form (goal: 8,000 components at most 24× 500):\n')
+    print('| Components | ' + ('before | ' if b else '') + 'time | per component | × 500 |')
+    print('|---|' + ('---|' if b else '') + '---|---|---|')
+    base = e.get(f'FormNextUntranslated/{EDITOR_FORMS[0]}')
+    for n in EDITOR_FORMS:
+        v = e.get(f'FormNextUntranslated/{n}')
+        line = f'| {n:,} | '
+        if b:
+            line += f'{fmt_ms(b.get(f"FormNextUntranslated/{n}"))} | '
+        per = '-' if v is None else f'{v / n * 1e3:.1f} µs'
+        line += f'{fmt_ms(v)} | {per} | {fmt_ratio(v / base if v and base else None)} |'
+        print(line)
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -309,14 +358,18 @@ def main():
     p.add_argument('--repetitions', type=int, default=5)
     p.add_argument('--callgrind', action='store_true')
     p.add_argument('--json')
+    p.add_argument('--editor-only', action='store_true')
     args = p.parse_args()
     os.environ.setdefault('WORDMILL_BENCH_DATA', os.path.join(os.path.abspath(args.build), 'bench-data'))
-    before = measure(os.path.abspath(args.before), args.repetitions, args.callgrind) if args.before else None
-    after = measure(os.path.abspath(args.build), args.repetitions, args.callgrind)
+    before = measure(os.path.abspath(args.before), args.repetitions, args.callgrind,
+                     args.editor_only) if args.before else None
+    after = measure(os.path.abspath(args.build), args.repetitions, args.callgrind, args.editor_only)
     if args.json:
         with open(args.json, 'w') as f:
             json.dump({'after': after, 'before': before}, f, indent=1)
-    print_table(after, before)
+    if not args.editor_only:
+        print_table(after, before)
+    print_editor_table(after, before)
 
 
 if __name__ == '__main__':

@@ -34,6 +34,7 @@ struct World
     QTemporaryDir temp;
     TDataModule form;
     TestEngine *engine;
+    TCustomResourcesTranslator *translator = nullptr;
 
     explicit World(bool editorOpen)
     {
@@ -59,6 +60,8 @@ struct World
         translator->setObjectName(u"Translator1"_s);
         translator->RegisterResourceString(u"Cancel"_s);
         translator->RegisterResourceString(u"&Paste"_s);
+        translator->RegisterResourceString(u"QDialog"_s, u"verb"_s, u"%n file(s)"_s, {});
+        this->translator = translator;
         translator->SetWordmillEngine(engine);
         QFile german(temp.filePath(u"de.lng"_s));
         german.open(QIODevice::WriteOnly);
@@ -73,9 +76,10 @@ struct World
 
     // Writes the bytes to the import file and imports them, as the editor
     // or the program would; an import failure is an expected outcome.
-    void Import(const uint8_t *data, size_t size, bool toCurrentLanguage)
+    void Import(const uint8_t *data, size_t size, bool toCurrentLanguage,
+                const QString &fileName = u"import.txt"_s)
     {
-        const QString path = temp.filePath(u"import.txt"_s);
+        const QString path = temp.filePath(fileName);
         {
             QFile file(path);
             if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))

@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ifSourceName},
         FailureCase{"WrongFileVersion",
                     {LexiconHead, RefEnglish,
-                     u"0\t%LANGUAGE_NAME=\"Deutsch\"\t%CODE=de;\t%FILEVER=WMLF2;"_s,
+                     u"0\t%LANGUAGE_NAME=\"Deutsch\"\t%CODE=de;\t%FILEVER=WMLF9;"_s,
                      u"0\t%LEXICON_STRINGS"_s, u"0\t%SMART_STRINGS"_s},
                     false,
                     false,
@@ -402,7 +402,8 @@ TEST_P(ExportedFormats, ReadBackIntoANewLanguage)
 
     // &Paste (translator), Cancel (client), Open (lexicon)
     EXPECT_EQ(engine->ImportFromFile(path, false), 3);
-    EXPECT_EQ(engine->CurrentLanguage(), u"Deutsch"_s);
+    // A Qt translation source names its language by code only.
+    EXPECT_EQ(engine->CurrentLanguage(), &format == &TsFormat ? u"German"_s : u"Deutsch"_s);
     EXPECT_EQ(buttonText(), u"Abbrechen"_s);
     EXPECT_EQ(lexicon->Item(0), u"Öffnen"_s);
     EXPECT_EQ(lexicon->Item(1), u"Close"_s);

@@ -9,6 +9,7 @@
 
 #include <wordmill/WordmillSys.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStringEncoder>
@@ -248,3 +249,25 @@ TEST_F(LanguageCache, AFullDiskCostsOnlySpeed)
 }
 
 } // namespace
+
+// After the editor saved a language, the switch to it leaves the cache to
+// the idle event loop; a load of another language before then drops it.
+TEST_F(LanguageCache, ADeferredCacheIsWrittenWhenTheEventLoopIsIdle)
+{
+    engine.Loader().DeferCacheOfNextLoad(u"Testish"_s);
+    engine.Translate(u"Testish"_s);
+    EXPECT_TRUE(CacheFiles().isEmpty()) << "written on the switch's path";
+    QCoreApplication::processEvents();
+    ASSERT_EQ(CacheFiles().size(), 1);
+    SwitchToTestish();
+    EXPECT_TRUE(FromCache(Caption()));
+
+    WriteTestish(u"Jmeno-2"_s);
+    engine.Loader().DeferCacheOfNextLoad(u"Testish"_s);
+    engine.Translate(u"Testish"_s);
+    engine.Translate(u"design"_s);
+    QCoreApplication::processEvents();
+    engine.Translate(u"Testish"_s);
+    EXPECT_FALSE(FromCache(Caption())) << "the stores held the design language when it was due";
+    ExpectTestish(u"Jmeno-2"_s, u"Base-1"_s);
+}

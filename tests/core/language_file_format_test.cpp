@@ -131,6 +131,22 @@ INSTANTIATE_TEST_SUITE_P(
                     EncodingCase{"SystemWithoutMark", QStringConverter::System, "[LANG"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A text with plural forms makes the file say so in its version, and reads
+// back as it was written.
+TEST(LanguageFileWriter, PluralFormsMarkTheVersionAndReadBack)
+{
+    TLanguageFileData written = fullLanguage();
+    written.Headers.first().FileVersion = LangFileVersionPlural;
+    written.SmartLexicons.first().Pairs.append({u"%n file(s)"_s, u"%n Datei'#30'%n Dateien"_s});
+    const QString text = WriteLanguageText(written, Signature);
+    EXPECT_TRUE(text.contains(u"\t%FILEVER=WMLF2;\r\n"_s));
+    EXPECT_TRUE(text.contains(u"2\t\"%n Datei'#30'%n Dateien\"\r\n"_s));
+    TLanguageFileData read;
+    ASSERT_TRUE(ReadLanguageText(text, Signature, u"Deutsch"_s, read));
+    EXPECT_EQ(read, written);
+    EXPECT_TRUE(IsKnownLangFileVersion(read.Headers.first().FileVersion));
+}
+
 // What the reader makes of a file: each row a file and the data expected
 // (built from an empty one).
 struct ReadCase

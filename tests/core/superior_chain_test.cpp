@@ -3,8 +3,12 @@
 #include "TestPrinters.h"
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/format/LanguageFile.h>
+#include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/TextLines.h>
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -104,6 +108,50 @@ TEST_F(SuperiorChains, TheHeaderLineThatNamesTheLanguageChoosesItsSuperior)
     ASSERT_TRUE(engine.LoadLanguage(u"x"_s, 0, QString()));
     EXPECT_EQ(Item(0, descent), u"from A"_s);
     EXPECT_EQ(Item(1, descent), QString());
+}
+
+} // namespace
+
+namespace {
+
+// Plural forms are texts like any other to the stores: inherited from the
+// superior with their descent, kept by the compiled cache, and saved with
+// the version that says the file holds them.
+TEST_F(SuperiorChains, PluralFormsInheritSurviveTheCacheAndMarkTheSavedFile)
+{
+    const QString forms = u"%n soubor'#30'%n soubory'#30'%n souborů"_s;
+    Write(u"Czech"_s, {LanguageHeader(u"Czech"_s, u"\t%CODE=cs;"_s)}, {{0, forms}});
+    Write(u"Czech2"_s, {LanguageHeader(u"Czech2"_s, u"\t%CODE=cs;"_s + Superior(u"Czech"_s))},
+          {{1, u"%n nový'#30'%n nové'#30'%n nových"_s}});
+    engine.SetLanguageCacheFolder(dir.filePath(u"cache"_s));
+    engine.RefreshLanguages();
+    for (int pass = 0; pass < 2; ++pass) { // the second switch reads the cache
+        engine.Translate(u"design"_s);
+        ASSERT_EQ(engine.Translate(u"Czech2"_s), u"Czech2"_s);
+        quint16 descent = 0;
+        QString text = Item(0, descent);
+        EXPECT_EQ(text, forms) << "pass " << pass;
+        EXPECT_EQ(descent, 1);
+        DecodeControlChars(text);
+        const struct
+        {
+            int Count;
+            QString Shown;
+        } rows[] = {{1, u"1 soubor"_s}, {3, u"3 soubory"_s}, {5, u"5 souborů"_s}, {0, u"0 souborů"_s}};
+        for (const auto &row : rows)
+            EXPECT_EQ(engine.CountedForm(text, u"%n file(s)"_s, row.Count), row.Shown);
+    }
+    EXPECT_FALSE(QDir(dir.filePath(u"cache"_s)).isEmpty());
+
+    // Saved as its own language, the file says it holds plural forms and
+    // reads back the same.
+    const QString saved = dir.filePath(u"saved.lng"_s);
+    engine.SaveLanguageFile(u"Czech2"_s, u"Czech"_s, u"cs"_s, saved);
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = DecodeText(file.readAll());
+    EXPECT_TRUE(text.contains(u"%FILEVER=WMLF2;"_s));
+    EXPECT_TRUE(text.contains(u"1\t\"%n nový'#30'%n nové'#30'%n nových\""_s));
 }
 
 } // namespace

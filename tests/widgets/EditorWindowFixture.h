@@ -157,8 +157,8 @@ protected:
     static QStringList Rows(TEditorGrid *grid, int column = 1)
     {
         QStringList rows;
-        for (int r = 0; grid && r < grid->rowCount(); ++r)
-            rows << grid->item(r, column)->text();
+        for (int r = 0; grid && r < grid->RowCount(); ++r)
+            rows << (column == 0 ? grid->RowLabel(r) : grid->RowText(r));
         return rows;
     }
 
@@ -236,8 +236,10 @@ protected:
     static bool Editing()
     {
         auto *grid = Grid();
+        // The save dialog is made when first needed.
+        const auto *saveDialog = Find<QDialog>(u"SaveDialog"_s);
         return EditorShown() && grid && grid->isEnabled() &&
-               !Find<QDialog>(u"SaveDialog"_s)->isVisible();
+               !(saveDialog && saveDialog->isVisible());
     }
     static void Save() { Find<QPushButton>(u"FinishBtn"_s)->click(); }
 

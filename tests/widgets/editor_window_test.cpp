@@ -8,6 +8,8 @@
 #include <wordmill/engine/EditorColors.h>
 #include <wordmill/format/LanguageFile.h>
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QImage>
 #include <QToolTip>
@@ -69,16 +71,17 @@ TEST_F(EditorWindow, CreatedLanguageIsSavedLoadedAndSwitchedTo)
     ModalScript script;
     CreateSteps(script, u"English"_s, u"Neu"_s, u"neu"_s);
     script.When(u"editing"_s, Editing, [&] {
-        // The first group is the form's client, its first object Button1.
+        // The first group is the form's client; its objects come in the
+        // order the form made them, Label1 first.
         EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1"_s);
         EXPECT_EQ(Items(Combo(u"ObjectCombo"_s)),
-                  (QStringList{u"Button1"_s, u"Button2"_s, u"Label1"_s}));
+                  (QStringList{u"Label1"_s, u"Button1"_s, u"Button2"_s}));
         EXPECT_EQ(Find<QLabel>(u"LItem"_s)->text(), u"1 / 3"_s);
         EXPECT_EQ(Find<QLabel>(u"LRefLang"_s)->text(), u"English (en)"_s);
-        EXPECT_EQ(Rows(Grid()), QStringList{u"Close"_s}) << "the source language's text";
-        Type(0, u"Schließen"_s);
-        Pick(Combo(u"ObjectCombo"_s), u"Label1"_s);
+        EXPECT_EQ(Rows(Grid()), QStringList{u"Label"_s}) << "the source language's text";
         Type(0, u"Etikett"_s);
+        Pick(Combo(u"ObjectCombo"_s), u"Button1"_s);
+        Type(0, u"Schließen"_s);
         Save();
     });
     Run(script, AddEntry());
@@ -232,9 +235,9 @@ TEST_F(EditorWindow, DownAndUpMoveBetweenPages)
     ModalScript script;
     EditSteps(script, u"Deutsch"_s);
     script.When(u"editing"_s, Editing, [] {
-        // Down on the only row of Button1: the next object.
+        // Down on the only row of Label1: the next object.
         Key(Qt::Key_Down);
-        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button2"_s);
+        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
         EXPECT_EQ(Find<QLabel>(u"LItem"_s)->text(), u"2 / 3"_s);
         // Down on the last object: the next group, a lexicon of three rows.
         Key(Qt::Key_Down);
@@ -343,30 +346,152 @@ TEST_F(EditorWindow, ShiftArrowsGoToUntranslatedObjects)
         .When(u"editing"_s, Editing,
               [] {
                   Press(u"IRight"_s);
-                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button2"_s);
-                  Press(u"ILeft"_s);
                   EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
                   Press(u"ILeft"_s);
-                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s)
+                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s);
+                  Press(u"ILeft"_s);
+                  EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s)
                       << "nothing before the first object";
-                  // Label1 is translated: Shift+next from Button2 skips it
-                  // and stops in the first lexicon, which has untranslated
-                  // rows.
+                  // Button2 is the last object: Shift+next goes on to the
+                  // first lexicon, which has untranslated rows, and lands on
+                  // the first of them ("End", inherited), not on row 0.
                   Pick(Combo(u"ObjectCombo"_s), u"Button2"_s);
                   Press(u"IRight"_s, Qt::LeftButton, Qt::ShiftModifier);
                   EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon1"_s);
-                  // Back to the start: nothing untranslated before it.
+                  EXPECT_EQ(Grid()->CurrentRow(), 1);
+                  // Back to the start: Label1 is translated, nothing before.
                   Pick(Combo(u"GroupCombo"_s), u"Form1"_s);
                   Press(u"ILeft"_s, Qt::LeftButton, Qt::ShiftModifier);
               })
         .OnModal<QMessageBox>(u"nothing found"_s, Answer(QMessageBox::Ok, &message))
         .When(u"after the message"_s, EditorShown, [] {
-            EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
+            EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s);
             Window()->close();
         });
     Run(script, EditEntry());
 
     EXPECT_EQ(message, Lex(23));
+}
+
+TEST_F(EditorWindow, CountersAndCtrlArrowsFollowTheUntranslatedRows)
+{
+    ModalScript script;
+    EditSteps(script, u"Deutsch"_s);
+    script.When(u"editing"_s, Editing, [this] {
+        // Rows: "Hallo" (own), "End" (English's), "Zavřít" (designed).
+        Pick(Combo(u"GroupCombo"_s), u"Form1.Lexicon1"_s);
+        const auto counter = [this](int row, int untranslated) {
+            return Lex(51).arg(QString::number(row), u"3"_s, QString::number(untranslated));
+        };
+        auto *rows = Find<QLabel>(u"LRows"_s);
+        EXPECT_EQ(rows->text(), counter(1, 2));
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        EXPECT_EQ(rows->text(), counter(2, 2));
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 2);
+        Key(Qt::Key_Down, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 2) << "none after the last: the row stays";
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon1"_s);
+        Key(Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        // Typed over, the row is translated; the page and the group count it.
+        Type(1, u"Ende"_s);
+        EXPECT_EQ(rows->text(), counter(2, 1));
+        QComboBox *groups = Combo(u"GroupCombo"_s);
+        EXPECT_EQ(groups->itemData(groups->currentIndex(), TLanguageManager::GroupCountRole),
+                  Lex(52).arg(u"1"_s));
+        // Going on over the translated row, Ctrl+Up finds nothing above.
+        Key(Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        // The count stays with the group while another is shown.
+        Pick(groups, u"Form1"_s);
+        EXPECT_EQ(groups->itemData(groups->findText(u"Form1.Lexicon1"_s),
+                                   TLanguageManager::GroupCountRole),
+                  Lex(52).arg(u"1"_s));
+        Window()->close();
+    });
+    script.OnModal<QMessageBox>(u"close?"_s, Answer(QMessageBox::Yes));
+    Run(script, EditEntry());
+}
+
+TEST_F(EditorWindow, F3SearchesEveryPageOfTheLanguage)
+{
+    ModalScript script;
+    EditSteps(script, u"Deutsch"_s);
+    script.When(u"editing"_s, Editing, [this] {
+        auto *find = Find<QLineEdit>(u"FindEdit"_s);
+        auto *notFound = Find<QLabel>(u"LSearchResult"_s);
+        // From Label1: a text of a later object of the same group.
+        find->setText(u"Close"_s);
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Button1"_s);
+        EXPECT_EQ(SelectedText(), u"Close"_s);
+        // A text of another group: its page, its row, the text selected.
+        find->setText(u"datei"_s);
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon2"_s);
+        EXPECT_EQ(Grid()->CurrentRow(), 2);
+        EXPECT_EQ(SelectedText(), u"Datei"_s);
+        // F3 again: the next hit is in a later group ("Ja" of Lexicon3 does
+        // not hold it); round from the first group back to Lexicon2.
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon2"_s);
+        EXPECT_EQ(Grid()->CurrentRow(), 2) << "the only hit, found again round the language";
+        EXPECT_FALSE(notFound->isVisible());
+        // Round the end of the language to the form's first object.
+        find->setText(u"Beschriftung"_s);
+        Key(Qt::Key_F3);
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1"_s);
+        EXPECT_EQ(Combo(u"ObjectCombo"_s)->currentText(), u"Label1"_s);
+        // A miss says so in the window and leaves the page and row as they were.
+        Pick(Combo(u"GroupCombo"_s), u"Form1.Lexicon1"_s);
+        Grid()->SetCurrentRow(1);
+        find->setText(u"nirgendwo"_s);
+        Key(Qt::Key_F3);
+        EXPECT_TRUE(notFound->isVisible());
+        EXPECT_EQ(notFound->text(), Lex(50));
+        EXPECT_EQ(Combo(u"GroupCombo"_s)->currentText(), u"Form1.Lexicon1"_s);
+        EXPECT_EQ(Grid()->CurrentRow(), 1);
+        EXPECT_EQ(Rows(Grid()), (QStringList{u"Hallo"_s, u"End"_s, u"Zavřít"_s}));
+        find->setText(u"Hallo"_s);
+        EXPECT_FALSE(notFound->isVisible()) << "a new search text hides the note";
+        Window()->close();
+    });
+    Run(script, EditEntry());
+}
+
+TEST_F(EditorWindow, ObjectBoxFiltersAsOneTypesInFormOrder)
+{
+    ModalScript script;
+    EditSteps(script, u"Deutsch"_s);
+    script.When(u"editing"_s, Editing, [] {
+        QComboBox *objects = Combo(u"ObjectCombo"_s);
+        QCompleter *completer = objects->completer();
+        ASSERT_NE(completer, nullptr);
+        objects->lineEdit()->setFocus();
+        objects->lineEdit()->selectAll();
+        QTest::keyClicks(objects->lineEdit(), u"TON"_s);
+        QStringList offered;
+        for (int r = 0; r < completer->completionModel()->rowCount(); ++r)
+            offered << completer->completionModel()->index(r, 0).data().toString();
+        EXPECT_EQ(offered, (QStringList{u"Button1"_s, u"Button2"_s}));
+        // Picking an offer from the list shows its page.
+        ASSERT_TRUE(completer->popup()->isVisible());
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Down);
+        QTest::keyClick(completer->popup(), Qt::Key_Return);
+        EXPECT_EQ(objects->currentText(), u"Button2"_s);
+        EXPECT_EQ(Find<QLabel>(u"LItem"_s)->text(), u"3 / 3"_s);
+        EXPECT_EQ(Rows(Grid(), 0), QStringList{u"Caption"_s});
+        // A filter left half-typed gives the field back to the entry shown.
+        objects->lineEdit()->setFocus();
+        QTest::keyClicks(objects->lineEdit(), u"xx"_s);
+        emit objects->lineEdit()->editingFinished();
+        EXPECT_EQ(objects->currentText(), u"Button2"_s);
+        Window()->close();
+    });
+    Run(script, EditEntry());
 }
 
 TEST_F(EditorWindow, IsoEntryNamesTheLanguageUntilTheUserTypesOne)
@@ -490,7 +615,8 @@ TEST_F(EditorWindow, ImportAndExportGoThroughTheirButtons)
         .When(u"after the second export"_s, EditorShown, [] { Save(); });
     Run(script, EditEntry());
 
-    EXPECT_EQ(imported, Lex(49).replace(u"%s"_s, u"2"_s));
+    // The library speaks Czech here: two items take its "few" form.
+    EXPECT_EQ(imported, u"Importovány 2 položky"_s);
     const QString lexiconFile = ReadFile(u"out.wlx"_s);
     EXPECT_TRUE(lexiconFile.startsWith(u"[Wordmill LeXicon File]"_s)) << lexiconFile.toStdString();
     EXPECT_TRUE(lexiconFile.contains(u"\"Nein\""_s));
@@ -511,6 +637,7 @@ TEST_F(EditorWindow, MarkerFollowsTypingAndShowsItsHint)
         .When(u"editing"_s, Editing,
               [this] {
                   // Button1 shows English "Close": the source translation.
+                  Pick(Combo(u"ObjectCombo"_s), u"Button1"_s);
                   TEditorGrid *grid = Grid();
                   const QPoint marker = grid->MarkerRect(0).center();
                   QTest::mouseMove(grid->viewport(), marker);

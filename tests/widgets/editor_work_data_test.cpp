@@ -2,6 +2,7 @@
 
 #include <wordmill/text/TextLines.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 using namespace editor_test;
@@ -37,7 +38,8 @@ TEST_F(EditorWorkData, NewLanguageFromEnglishIsEditedAndSavedToAFileThatLoadsBac
     EXPECT_EQ(page->session.WorkStruct.Descent(1), DescentNone);
     QStringList objects;
     page->session.LoadObjects(objects);
-    EXPECT_EQ(objects, (QStringList{u"Button1"_s, u"Button2"_s, u"Label1"_s}));
+    // In the order the form made its components.
+    EXPECT_EQ(objects, (QStringList{u"Label1"_s, u"Button1"_s, u"Button2"_s}));
     page->Type(Row(u"Label1.Caption"_s), u"Etikett"_s);
     page->Type(Row(u"Button2.Caption"_s), u"Speichern"_s);
 
@@ -167,6 +169,46 @@ TEST_F(EditorWorkData, TranslatorStringsAreEditedUnitByUnit)
     EXPECT_EQ(translator->GetItem(list.IndexOf(u"&Open"_s)), u"&Öffnen"_s);
     EXPECT_EQ(translator->GetItem(list.IndexOf(u"Cancel"_s)), u"Cancel"_s);
     EXPECT_EQ(translator->GetItem(list.IndexOf(u"Quit"_s)), u"Beenden"_s);
+}
+
+// An item with plural forms takes a row per plural category of the edited
+// language; a text of a translation context shows its context, and each is
+// saved under its own key.
+TEST_F(EditorWorkData, PluralItemsTakeARowPerCategoryAndContextsAreShown)
+{
+    lexicon1->SetItems({u"Ahoj"_s, u"Konec"_s, u"Zavřít"_s, u"%n soubor'#30'%n soubory'#30'%n souborů"_s});
+    translator->RegisterResourceString(u"QFileDialog"_s, {}, u"Home"_s, u"Domů"_s);
+    translator->RegisterResourceString(u"QShortcut"_s, {}, u"Home"_s, u"Domů"_s);
+    CreateFrom(u"English"_s);
+    page->session.EditorISO = u"pl"_s; // one, few, many
+    Open(u"Form1.Lexicon1"_s);
+    EXPECT_EQ(page->Labels(), (QStringList{u"Item[0]"_s, u"Item[1]"_s, u"Item[2]"_s,
+                                           u"Item[3] one: 1"_s,
+                                           u"Item[3] few: 2-4, 22-24, 32-34, ..."_s,
+                                           u"Item[3] many: 0, 5-19, 100, ..."_s}));
+    EXPECT_EQ(page->Texts().mid(3), (QStringList{u"%n soubor"_s, u"%n soubory"_s, u"%n souborů"_s}));
+    EXPECT_EQ(page->session.GetOriginalForEditorItem(4), u"%n soubory"_s);
+    page->Type(3, u"%n plik"_s);
+    page->Type(4, u"%n pliki"_s);
+    page->Type(5, u"%n plików"_s);
+    EXPECT_FALSE(page->session.RowNeedsTranslation(4, u"%n pliki"_s));
+
+    Open(u"Form1.Translator1"_s, u"Unsorted"_s);
+    const int fileDialog = Row(u"Home [QFileDialog]"_s);
+    const int shortcut = Row(u"Home [QShortcut]"_s);
+    ASSERT_GE(fileDialog, 0) << page->Labels().join(u'|').toStdString();
+    ASSERT_GE(shortcut, 0);
+    EXPECT_EQ(page->session.GetOriginalForEditorItem(fileDialog), u"Domů"_s);
+    page->Type(fileDialog, u"Katalog domowy"_s);
+    page->Type(shortcut, u"Początek"_s);
+
+    Save(u"neu.lng"_s);
+    const QString text = FileText(dir.filePath(u"neu.lng"_s));
+    EXPECT_TRUE(text.contains(u"%FILEVER=WMLF2;"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"3\t\"%n plik'#30'%n pliki'#30'%n plików\""_s)) << text.toStdString();
+    engine->Translate(u"Neu"_s);
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Home"), u"Katalog domowy"_s);
+    EXPECT_EQ(QCoreApplication::translate("QShortcut", "Home"), u"Początek"_s);
 }
 
 TEST_F(EditorWorkData, StringsOfNoUnitHaveAPageWithoutAUnitList)

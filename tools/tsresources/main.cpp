@@ -1,7 +1,8 @@
 // wordmill-tsresources: fills the resource-string translator of a form's
 // stored definition from the Qt translation sources (.ts) lupdate writes for
 // the application, so that the translator knows every text the application
-// fetches through QCoreApplication::translate.
+// fetches through QCoreApplication::translate, each in its context and with
+// its disambiguation.
 //
 //   wordmill-tsresources [--component NAME] [--output FILE] FORM.json FILE.ts...
 //

@@ -1,5 +1,6 @@
 #include "EditorGrid_p.h"
 
+#include <wordmill/editor/EditorRowsModel_p.h>
 #include <wordmill/editor/StatusMarkerDelegate_p.h>
 
 #include <QHeaderView>
@@ -10,8 +11,10 @@
 namespace wordmill {
 
 TEditorGrid::TEditorGrid(int Scale100, QWidget *parent)
-    : QTableWidget(0, 2, parent), fDelegate(new TStatusMarkerDelegate(Scale100, this))
+    : QTableView(parent), fRows(new TEditorRowsModel(this)),
+      fDelegate(new TStatusMarkerDelegate(Scale100, this))
 {
+    setModel(fRows);
     setItemDelegate(fDelegate);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -30,34 +33,59 @@ TEditorGrid::TEditorGrid(int Scale100, QWidget *parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setHighlightSections(false);
     viewport()->setMouseTracking(true);
+    connect(fRows, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &TopLeft, const QModelIndex &BottomRight) {
+                if (TopLeft.column() <= 1 && BottomRight.column() >= 1)
+                    for (int row = TopLeft.row(); row <= BottomRight.row(); ++row)
+                        emit RowTextChanged(row);
+            });
 }
 
-void TEditorGrid::AddRow(const QString &Label, const QString &Text)
+void TEditorGrid::SetTitles(const QStringList &Titles, const QString &LabelHint)
 {
-    const int row = rowCount();
-    insertRow(row);
-    auto *label = new QTableWidgetItem(Label);
-    label->setFlags(Qt::ItemIsEnabled);
-    setItem(row, 0, label);
-    setItem(row, 1, new QTableWidgetItem(Text));
+    fRows->SetTitles(Titles, LabelHint);
+}
+
+void TEditorGrid::BeginPage()
+{
+    CloseEditor();
+    fRows->BeginPage();
+}
+
+void TEditorGrid::EndPage()
+{
+    fRows->EndPage();
+}
+
+int TEditorGrid::RowCount() const
+{
+    return fRows->RowCount();
+}
+
+QString TEditorGrid::RowLabel(int Row) const
+{
+    return fRows->Label(Row);
+}
+
+void TEditorGrid::AddRow(const QString &Label, const QString &Text, const QString &Form)
+{
+    fRows->AddRow(Label, Text, Form);
 }
 
 QString TEditorGrid::RowText(int Row) const
 {
-    const QTableWidgetItem *cell = item(Row, 1);
-    return cell ? cell->text() : QString();
+    return fRows->Text(Row);
 }
 
 void TEditorGrid::SetRowText(int Row, const QString &Text)
 {
-    if (QTableWidgetItem *cell = item(Row, 1))
-        cell->setText(Text);
+    fRows->SetText(Row, Text);
 }
 
 void TEditorGrid::RemoveAllRows()
 {
     CloseEditor();
-    setRowCount(0);
+    fRows->Clear();
 }
 
 int TEditorGrid::CurrentRow() const
@@ -68,7 +96,7 @@ int TEditorGrid::CurrentRow() const
 
 void TEditorGrid::SetCurrentRow(int Row)
 {
-    if (Row >= 0 && Row < rowCount())
+    if (Row >= 0 && Row < RowCount())
         setCurrentIndex(model()->index(Row, 1));
 }
 
@@ -100,7 +128,7 @@ void TEditorGrid::CloseEditor()
 
 QRect TEditorGrid::LabelRect(int Row) const
 {
-    if (Row < 0 || Row >= rowCount())
+    if (Row < 0 || Row >= RowCount())
         return QRect();
     return visualRect(model()->index(Row, 0)).intersected(viewport()->rect());
 }
@@ -117,7 +145,7 @@ bool TEditorGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *ev
         return false;
     if (CanEditRow && !CanEditRow(index.row()))
         return false;
-    const bool opened = QTableWidget::edit(index, trigger, event);
+    const bool opened = QTableView::edit(index, trigger, event);
     if (opened) {
         if (QWidget *editor = indexWidget(index))
             editor->installEventFilter(this); // after the delegate's: runs first
@@ -130,19 +158,19 @@ QModelIndex TEditorGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModif
     // The text column is the only one that becomes current: Tab and
     // Backtab go to the next and the previous row.
     const int row = CurrentRow();
-    if (cursorAction == MoveNext && row + 1 < rowCount())
+    if (cursorAction == MoveNext && row + 1 < RowCount())
         return model()->index(row + 1, 1);
     if (cursorAction == MovePrevious && row > 0)
         return model()->index(row - 1, 1);
     if (cursorAction == MoveNext || cursorAction == MovePrevious)
         return currentIndex();
-    const QModelIndex moved = QTableWidget::moveCursor(cursorAction, modifiers);
+    const QModelIndex moved = QTableView::moveCursor(cursorAction, modifiers);
     return moved.isValid() ? model()->index(moved.row(), 1) : moved;
 }
 
 void TEditorGrid::currentChanged(const QModelIndex &current, const QModelIndex &previous)
 {
-    QTableWidget::currentChanged(current, previous);
+    QTableView::currentChanged(current, previous);
     if (current.isValid() && current.column() != 1) {
         setCurrentIndex(model()->index(current.row(), 1));
         return;
@@ -157,7 +185,7 @@ void TEditorGrid::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    QTableWidget::keyPressEvent(event);
+    QTableView::keyPressEvent(event);
 }
 
 bool TEditorGrid::eventFilter(QObject *watched, QEvent *event)
@@ -172,7 +200,7 @@ bool TEditorGrid::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
             // Moving between rows from inside the editor, like in the grid.
-            QTableWidget::keyPressEvent(key);
+            QTableView::keyPressEvent(key);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -182,7 +210,7 @@ bool TEditorGrid::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     }
-    return QTableWidget::eventFilter(watched, event);
+    return QTableView::eventFilter(watched, event);
 }
 
 void TEditorGrid::mousePressEvent(QMouseEvent *event)
@@ -197,39 +225,39 @@ void TEditorGrid::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QTableWidget::mousePressEvent(event);
+    QTableView::mousePressEvent(event);
 }
 
 void TEditorGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     fDelegate->SetPressedRow(-1);
     viewport()->update();
-    QTableWidget::mouseReleaseEvent(event);
+    QTableView::mouseReleaseEvent(event);
 }
 
 void TEditorGrid::mouseMoveEvent(QMouseEvent *event)
 {
     emit PointerMoved(event->position().toPoint(), event->buttons(), event->modifiers());
-    QTableWidget::mouseMoveEvent(event);
+    QTableView::mouseMoveEvent(event);
 }
 
 void TEditorGrid::wheelEvent(QWheelEvent *event)
 {
     emit HintInvalidated();
-    QTableWidget::wheelEvent(event);
+    QTableView::wheelEvent(event);
 }
 
 bool TEditorGrid::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::Leave)
         emit HintInvalidated();
-    return QTableWidget::viewportEvent(event);
+    return QTableView::viewportEvent(event);
 }
 
 void TEditorGrid::scrollContentsBy(int dx, int dy)
 {
     emit HintInvalidated();
-    QTableWidget::scrollContentsBy(dx, dy);
+    QTableView::scrollContentsBy(dx, dy);
 }
 
 } // namespace wordmill

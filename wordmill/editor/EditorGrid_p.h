@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 
 namespace wordmill {
 
+class TEditorRowsModel;
 class TStatusMarkerDelegate;
 
 // The editor's two-column grid: a fixed label column and a text column that
-// is edited in place. The label column never becomes current; a press on a
-// label is reported instead. Keys typed into the grid or into its in-place
+// is edited in place, a view of the page's rows (TEditorRowsModel). The label column never becomes
+// current; a press on a label is reported instead. Keys typed into the grid or into its in-place
 // editor pass through OnKeyDown first, so that the window can take them.
-class TEditorGrid : public QTableWidget
+class TEditorGrid : public QTableView
 {
     Q_OBJECT
 public:
@@ -20,9 +21,17 @@ public:
     explicit TEditorGrid(int Scale100, QWidget *parent = nullptr);
 
     TStatusMarkerDelegate *Delegate() const { return fDelegate; }
+    TEditorRowsModel *Rows() const { return fRows; }
 
+    // The titles of the columns and the hint of the label column's.
+    void SetTitles(const QStringList &Titles, const QString &LabelHint);
+    // A page is built between BeginPage and EndPage and shown once, whole.
+    void BeginPage();
+    void EndPage();
     // Appends a row: the label and the text.
-    void AddRow(const QString &Label, const QString &Text);
+    void AddRow(const QString &Label, const QString &Text, const QString &Form = QString());
+    int RowCount() const;
+    QString RowLabel(int Row) const;
     QString RowText(int Row) const;
     void SetRowText(int Row, const QString &Text);
     void RemoveAllRows();
@@ -54,6 +63,8 @@ public:
 signals:
     void LabelPressed(int Row, Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
     void CurrentRowChanged(int Row);
+    // The text of a row changed (typed, or set).
+    void RowTextChanged(int Row);
     // The pointer moved over the grid (viewport coordinates).
     void PointerMoved(const QPoint &Position, Qt::MouseButtons Buttons,
                       Qt::KeyboardModifiers Modifiers);
@@ -74,6 +85,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    TEditorRowsModel *fRows;
     TStatusMarkerDelegate *fDelegate;
     bool fStatusColumnClick = false;
 };

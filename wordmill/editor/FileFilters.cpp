@@ -10,6 +10,9 @@ namespace wordmill {
 
 namespace {
 
+// Qt's translation sources, named after the tool translators open them in.
+const QString TsFilter = u"|Qt Linguist (*.ts)|*.ts"_s;
+
 // A title may not contain the pair separator.
 QString Title(QString Text)
 {
@@ -37,14 +40,16 @@ QString BuildImportFilter(const QString &LanguageFiles, const QString &LexiconFi
         all += u";*.lng"_s;
     if (x != u".txt"_s)
         all += u";*.txt"_s;
+    all += u";*.ts"_s;
     return a + u" ("_s + all + u")|"_s + all + u'|' + b + u" (*.wlx)|*.wlx|"_s + a + u" (*"_s + x +
            u")|*"_s + x + u'|' + Title(OlderFiles) + u" (*.lng)|*.lng|"_s + Title(TextFiles) +
-           u" (*.txt)|*.txt"_s;
+           u" (*.txt)|*.txt"_s + TsFilter;
 }
 
 QString ExportFilter(const QString &LexiconFiles, const QString &TextFiles)
 {
-    return Title(LexiconFiles) + u" (*.wlx)|*.wlx|"_s + Title(TextFiles) + u" (*.txt)|*.txt"_s;
+    return Title(LexiconFiles) + u" (*.wlx)|*.wlx|"_s + Title(TextFiles) + u" (*.txt)|*.txt"_s +
+           TsFilter;
 }
 
 QStringList FileDialogFilters(const QString &Filter)
@@ -67,9 +72,11 @@ QStringList FileDialogFilters(const QString &Filter)
 QString ExportFileName(const QString &FileName, int FilterIndex)
 {
     const QString suffix = QFileInfo(FileName).suffix();
-    if (suffix.size() + 1 == 4)
+    if (suffix.size() + 1 == 4 || suffix.compare(u"ts"_s, Qt::CaseInsensitive) == 0)
         return FileName;
-    return FileName + (FilterIndex == 2 ? u".txt"_s : u".wlx"_s);
+    static const QString byFilter[] = {u".wlx"_s, u".txt"_s, u".ts"_s};
+    return FileName + (FilterIndex >= 1 && FilterIndex <= 3 ? byFilter[FilterIndex - 1]
+                                                            : byFilter[0]);
 }
 
 } // namespace wordmill

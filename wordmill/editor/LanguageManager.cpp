@@ -6,6 +6,7 @@
 #include <wordmill/editor/EditorGrid_p.h>
 #include <wordmill/editor/EditorIcons_p.h>
 #include <wordmill/editor/ElidedLabel_p.h>
+#include <wordmill/editor/GroupCountDelegate_p.h>
 #include <wordmill/editor/SideImage_p.h>
 #include <wordmill/editor/StatusMarkerDelegate_p.h>
 #include <wordmill/engine/EditorSession_p.h>
@@ -15,6 +16,7 @@
 #include <wordmill/text/ISO639.h>
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -218,6 +220,7 @@ std::span<const TLanguageManager::TControlDef> TLanguageManager::ControlDefs()
         {Make<&W::LRefTextLabel>, u"LRefTextLabel", &W::TopPanel, {5, 21}},
         {Make<&W::SourceIcon>, u"SourceIcon", &W::TopPanel, {-1, -1, 7, 13}, csHidden},
         {Make<&W::LRefText>, u"LRefText", &W::TopPanel, {96, 21}},
+        {Make<&W::LSearchResult>, u"LSearchResult", &W::TopPanel, {}, csHidden},
         {Make<&W::BtnPanel>, u"BtnPanel", &W::TopPanel, {-1, -1, 147, 21}},
         {Make<&W::FindEdit>, u"FindEdit", &W::BtnPanel, {2, 2, 119, 18}},
         {Make<&W::FindBtn>, u"FindBtn", &W::BtnPanel, {124, 1, 23, 20}, 0, FindIcon, 14},
@@ -293,7 +296,6 @@ void TLanguageManager::CreateControls()
             control->setEnabled(false);
     }
     SetUpControls();
-    CreateDialogs();
     PlaceControls();
     ShowFlag(QImage());
 }
@@ -332,7 +334,30 @@ void TLanguageManager::SetUpControls()
     LangListEditor->setColumnWidth(0, S(DesignLabelColumn));
 
     GroupCombo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // Each group's count of untranslated texts, once known, beside its name.
+    GroupCombo->setItemDelegate(new TGroupCountDelegate(GroupCountRole, GroupCombo));
+    // The object box scrolls, and filters its entries by what is typed.
+    ObjectCombo->setEditable(true);
+    ObjectCombo->setInsertPolicy(QComboBox::NoInsert);
     ObjectCombo->setMaxVisibleItems(64);
+    ObjectCombo->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    ObjectCombo->completer()->setFilterMode(Qt::MatchContains);
+    ObjectCombo->completer()->setCaseSensitivity(Qt::CaseInsensitive);
+    ObjectCombo->completer()->setMaxVisibleItems(20);
+
+    // The page's row counter, at the right end of the text column's title.
+    LRows = new QLabel(LangListEditor->horizontalHeader());
+    LRows->setObjectName(u"LRows"_s);
+    LRows->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    LRows->setAttribute(Qt::WA_TransparentForMouseEvents);
+    LangListEditor->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(LangListEditor->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &TLanguageManager::PlaceRowCounter);
+    LangListEditor->horizontalHeader()->installEventFilter(this);
+
+    QPalette notFound = LSearchResult->palette();
+    notFound.setColor(QPalette::WindowText, QColor(202, 34, 34));
+    LSearchResult->setPalette(notFound);
     LItem->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     CopyPanel->setAlignment(Qt::AlignCenter);
@@ -340,23 +365,42 @@ void TLanguageManager::SetUpControls()
     CopyPanel->setFrameShadow(QFrame::Sunken);
 }
 
-void TLanguageManager::CreateDialogs()
+QFileDialog *TLanguageManager::SaveDialog()
 {
+    if (fSaveDialog)
+        return fSaveDialog;
     // Qt's own, so that they look alike everywhere.
-    SaveDialog = new QFileDialog(this, u"New language file name"_s);
-    SaveDialog->setObjectName(u"SaveDialog"_s);
-    SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
-    SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog->setFileMode(QFileDialog::AnyFile);
-    SaveDialog->setFilter(SaveDialog->filter() | QDir::Hidden);
-    OpenPictureDialog = new QFileDialog(this);
-    OpenPictureDialog->setObjectName(u"OpenPictureDialog"_s);
-    OpenPictureDialog->setOption(QFileDialog::DontUseNativeDialog);
-    OpenPictureDialog->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenPictureDialog->setFileMode(QFileDialog::ExistingFile);
-    OpenPictureDialog->setMimeTypeFilters({u"image/bmp"_s, u"image/png"_s, u"image/jpeg"_s,
-                                           u"image/gif"_s, u"image/x-icon"_s,
-                                           u"application/octet-stream"_s});
+    fSaveDialog = new QFileDialog(this, Lex(FormLexiconItem::NewLanguageFileName));
+    fSaveDialog->setObjectName(u"SaveDialog"_s);
+    fSaveDialog->setOption(QFileDialog::DontUseNativeDialog);
+    fSaveDialog->setAcceptMode(QFileDialog::AcceptSave);
+    fSaveDialog->setFileMode(QFileDialog::AnyFile);
+    fSaveDialog->setFilter(fSaveDialog->filter() | QDir::Hidden);
+    if (!fLanguageFileFilters.isEmpty())
+        fSaveDialog->setNameFilters(fLanguageFileFilters);
+    return fSaveDialog;
+}
+
+void TLanguageManager::SetLanguageFileFilters(const QStringList &Filters)
+{
+    fLanguageFileFilters = Filters;
+    if (fSaveDialog)
+        fSaveDialog->setNameFilters(Filters);
+}
+
+QFileDialog *TLanguageManager::OpenPictureDialog()
+{
+    if (fOpenPictureDialog)
+        return fOpenPictureDialog;
+    fOpenPictureDialog = new QFileDialog(this, Lex(FormLexiconItem::ImportFlagTitle));
+    fOpenPictureDialog->setObjectName(u"OpenPictureDialog"_s);
+    fOpenPictureDialog->setOption(QFileDialog::DontUseNativeDialog);
+    fOpenPictureDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    fOpenPictureDialog->setFileMode(QFileDialog::ExistingFile);
+    fOpenPictureDialog->setMimeTypeFilters({u"image/bmp"_s, u"image/png"_s, u"image/jpeg"_s,
+                                            u"image/gif"_s, u"image/x-icon"_s,
+                                            u"application/octet-stream"_s});
+    return fOpenPictureDialog;
 }
 
 void TLanguageManager::PlaceControls()
@@ -391,9 +435,9 @@ void TLanguageManager::ConnectControls()
     grid->OnKeyDown = [this](QKeyEvent *Event) { return LangListEditorKeyDown(Event); };
     connect(grid, &TEditorGrid::CurrentRowChanged, this,
             [this](int Row) { LangListEditorSelectCell(Row + 1); });
-    connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *Item) {
-        if (Item->column() == 1)
-            LangListEditorStringsChange();
+    connect(grid, &TEditorGrid::RowTextChanged, this, [this](int Row) {
+        RecountRow(Row);
+        LangListEditorStringsChange();
     });
     connect(grid->Delegate(), &TStatusMarkerDelegate::TextEdited, this,
             [this] { LangModify = true; });
@@ -403,6 +447,9 @@ void TLanguageManager::ConnectControls()
     connect(grid, &TEditorGrid::HintInvalidated, this, &TLanguageManager::ClearHint);
 
     connect(ObjectCombo, &QComboBox::activated, this, &TLanguageManager::ObjectComboChange);
+    connect(ObjectCombo->lineEdit(), &QLineEdit::editingFinished, this,
+            &TLanguageManager::ObjectTyped);
+    connect(FindEdit, &QLineEdit::textChanged, LSearchResult, &QWidget::hide);
     connect(FindBtn, &QPushButton::clicked, this, &TLanguageManager::FindBtnClick);
     // Mouse presses on the arrows and the flag, releases on the search
     // button and keys in the search field come with their modifiers.
@@ -415,6 +462,10 @@ void TLanguageManager::ConnectControls()
 bool TLanguageManager::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::Resize:
+        if (watched == LangListEditor->horizontalHeader())
+            PlaceRowCounter();
+        break;
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const bool shift = mouse->modifiers() & Qt::ShiftModifier;
@@ -485,6 +536,8 @@ void TLanguageManager::ArrangeControls()
 
     TopPanel->setGeometry(0, 0, right, S(DesignTopPanel));
     BtnPanel->move(right - BtnPanel->width() - S(4), S(2));
+    LSearchResult->move(BtnPanel->x() - LSearchResult->width() - S(4),
+                        BtnPanel->y() + (BtnPanel->height() - LSearchResult->height()) / 2);
     LRefText->resize(qMax(0, right - S(7) - LRefText->x()), LRefText->height());
     Split->setGeometry(0, S(DesignTopPanel), right, S(DesignSplit));
     const int gridTop = S(DesignTopPanel + DesignSplit);
@@ -501,6 +554,22 @@ void TLanguageManager::ArrangeControls()
     ISOTitle->adjustSize();
     ISOTitle->move(qMin(S(102), ISOCombo->geometry().right() + 1 - ISOTitle->width()), S(56));
     PlaceSideImage();
+    PlaceRowCounter();
+}
+
+void TLanguageManager::PlaceRowCounter()
+{
+    // Right-aligned in the text column's title, clear of the title itself.
+    const QHeaderView *header = LangListEditor->horizontalHeader();
+    const int left = header->sectionViewportPosition(1);
+    const int width = header->sectionSize(1);
+    const int title =
+        header->fontMetrics().horizontalAdvance(Lex(FormLexiconItem::TranslationColumn)) + S(16);
+    const int margin = S(6);
+    // The title may reach under the vertical scroll bar: the counter ends
+    // where the title is seen.
+    const int right = qMin(left + width, header->viewport()->width()) - margin;
+    LRows->setGeometry(left + title, 0, qMax(0, right - left - title), header->height());
 }
 
 void TLanguageManager::PlaceSideImage()

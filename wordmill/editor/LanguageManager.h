@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wordmill/engine/EditorTypes.h>
 #include <wordmill/text/WordList.h>
 
 #include <QDialog>
@@ -8,6 +9,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 class QComboBox;
 class QFileDialog;
@@ -44,6 +46,9 @@ class TLanguageManager : public QDialog
     friend class TVCLLangData;
 
 public:
+    // The group box's entries keep their untranslated count in this role.
+    static constexpr int GroupCountRole = Qt::UserRole + 1;
+
     explicit TLanguageManager(QWidget *parent = nullptr);
     ~TLanguageManager() override;
 
@@ -106,6 +111,8 @@ public:
                                  Qt::KeyboardModifiers Modifiers);
     // The keyboard table of the grid; true when the key was taken.
     bool LangListEditorKeyDown(QKeyEvent *Event);
+    // Up on the first row: the last row of the page before.
+    bool UpKeyDown(Qt::KeyboardModifiers Modifiers);
     void FindBtnClick();
     void FindBtnMouseUp(Qt::MouseButton Button, Qt::KeyboardModifiers Modifiers);
     void ObjectComboChange();
@@ -113,6 +120,15 @@ public:
     void FlagImageMouseDown(Qt::MouseButton Button);
     // Switches the status of a row (own, global, keep source translation).
     void ToggleItemStatus(int Row);
+    // The selected group's work data were loaded: its untranslated texts
+    // are counted afresh.
+    void GroupLoaded();
+    // Moves to the next (Step 1) or previous (Step -1) untranslated row of
+    // the page; false when there is none.
+    bool GoToUntranslatedRow(int Step);
+    // The object whose page is shown; empty for a group of one page.
+    QString CurrentObject() const;
+    QString ObjectAt(int Index) const;
 
     // Unsaved changes exist.
     bool LangModify = false;
@@ -146,7 +162,12 @@ private:
     void CreateControls();
     // The settings a single control has beyond those of its table row.
     void SetUpControls();
-    void CreateDialogs();
+    // The file dialogs, made when first used: making one looks up the icon
+    // theme, which is slow, and most runs never show them.
+    QFileDialog *SaveDialog();
+    QFileDialog *OpenPictureDialog();
+    // The filters the save dialog offers for a new language's file.
+    void SetLanguageFileFilters(const QStringList &Filters);
     // Gives the controls their design places.
     void PlaceControls();
     void ConnectControls();
@@ -159,9 +180,24 @@ private:
     void RepaintMarker(int Row);
     void PropagateGlobalEdit();
     void Search(Qt::KeyboardModifiers Modifiers);
+    // Searches the page from the current row on, then every other page of
+    // the language, then the page's rows before; true when found (shown).
+    bool Search(const QString &Searched, TEditorSearchMode Mode);
+    // Places the row counter at the right end of the text column's title.
+    void PlaceRowCounter();
     // Makes Line current without running the selection handler.
     void SetCurrentLine(int Line);
     void ShowMessage(int Icon, const QString &Text);
+    // Shows the page of an object of a group (loading the group when it is
+    // not the selected one, or its page is not the one built).
+    void ShowPage(int Group, const QString &Object);
+    // Counts the page's untranslated rows afresh.
+    void CountUntranslatedRows();
+    // Takes a row's changed text or status into the counters.
+    void RecountRow(int Row);
+    void UpdateRowCounter();
+    void ShowGroupCount();
+    void ObjectTyped();
     void StoreFlagImage();
 
     int fScale100 = 100;
@@ -190,6 +226,8 @@ private:
     QLabel *LRefLangLabel = nullptr;
     QLabel *LRefLang = nullptr;
     QLabel *LRefTextLabel = nullptr;
+    // "Not found" after a search without a hit.
+    QLabel *LSearchResult = nullptr;
     TColorDot *SourceIcon = nullptr;
     TElidedLabel *LRefText = nullptr;
     QWidget *BtnPanel = nullptr;
@@ -206,13 +244,16 @@ private:
     QLabel *LObject = nullptr;
     QComboBox *ObjectCombo = nullptr;
     QLabel *LItem = nullptr;
+    // Row and untranslated counters of the page.
+    QLabel *LRows = nullptr;
     QToolButton *IRight = nullptr;
     // Bottom line.
     QLabel *CopyPanel = nullptr;
     bool fAboutVisible = true;
-    // Dialogs.
-    QFileDialog *SaveDialog = nullptr;
-    QFileDialog *OpenPictureDialog = nullptr;
+    // Dialogs, made when first used.
+    QFileDialog *fSaveDialog = nullptr;
+    QFileDialog *fOpenPictureDialog = nullptr;
+    QStringList fLanguageFileFilters;
 
     // Tells the binding the group choice changed.
     void GroupChanged()
@@ -221,6 +262,13 @@ private:
             fOnGroupChanged();
     }
     std::function<void()> fOnGroupChanged;
+
+    // Per row of the page: it still needs translating.
+    std::vector<bool> fRowUntranslated;
+    int fPageUntranslated = 0;
+    // The page's count when it was built, and the group's then.
+    int fPageUntranslatedAtBuild = 0;
+    int fGroupUntranslated = 0;
 };
 
 } // namespace wordmill

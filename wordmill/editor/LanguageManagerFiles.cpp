@@ -96,35 +96,35 @@ void TLanguageManager::ExportLanguageData()
 {
     // The dialog of new language files is borrowed: its state comes back
     // afterwards, whatever happens.
-    const QStringList filters = SaveDialog->nameFilters();
-    const QString selectedFilter = SaveDialog->selectedNameFilter();
-    const QFileDialog::Options options = SaveDialog->options();
-    const QString defaultSuffix = SaveDialog->defaultSuffix();
-    const QString directory = SaveDialog->directory().absolutePath();
+    const QStringList filters = SaveDialog()->nameFilters();
+    const QString selectedFilter = SaveDialog()->selectedNameFilter();
+    const QFileDialog::Options options = SaveDialog()->options();
+    const QString defaultSuffix = SaveDialog()->defaultSuffix();
+    const QString directory = SaveDialog()->directory().absolutePath();
     if (!LastImportExportDir().isEmpty())
-        SaveDialog->setDirectory(LastImportExportDir());
+        SaveDialog()->setDirectory(LastImportExportDir());
 
-    SaveDialog->setWindowTitle(Lex(FormLexiconItem::ExportTitle));
+    SaveDialog()->setWindowTitle(Lex(FormLexiconItem::ExportTitle));
     const QStringList exportFilters = FileDialogFilters(ExportFilter(
         Lex(FormLexiconItem::ExportImportFilter), Lex(FormLexiconItem::TextFilesFilter)));
-    SaveDialog->setNameFilters(exportFilters);
-    SaveDialog->selectNameFilter(exportFilters.constFirst());
+    SaveDialog()->setNameFilters(exportFilters);
+    SaveDialog()->selectNameFilter(exportFilters.constFirst());
     // The extension goes by the filter chosen (ExportFileName), not by a
     // default suffix that would give a text list the lexicon extension.
-    SaveDialog->setDefaultSuffix(QString());
+    SaveDialog()->setDefaultSuffix(QString());
     // The name suggested: the one used last, else the language's file name.
-    QString name = QFileInfo(SaveDialog->property("lastExport").toString()).completeBaseName();
+    QString name = QFileInfo(SaveDialog()->property("lastExport").toString()).completeBaseName();
     if (name.isEmpty()) {
         const int language = LData->IndexOfLanguage(Session->EditorLang);
         if (language >= 0)
             name = QFileInfo(LData->GetFile(language)).completeBaseName();
     }
-    SaveDialog->selectFile(name);
+    SaveDialog()->selectFile(name);
 
-    if (SaveDialog->exec() == QDialog::Accepted && !SaveDialog->selectedFiles().isEmpty()) {
-        const int filter = int(exportFilters.indexOf(SaveDialog->selectedNameFilter())) + 1;
-        const QString file = ExportFileName(SaveDialog->selectedFiles().constFirst(), filter);
-        SaveDialog->setProperty("lastExport", file);
+    if (SaveDialog()->exec() == QDialog::Accepted && !SaveDialog()->selectedFiles().isEmpty()) {
+        const int filter = int(exportFilters.indexOf(SaveDialog()->selectedNameFilter())) + 1;
+        const QString file = ExportFileName(SaveDialog()->selectedFiles().constFirst(), filter);
+        SaveDialog()->setProperty("lastExport", file);
         try {
             EnableEditEvent = false;
             Session->StoreChanges();
@@ -144,12 +144,12 @@ void TLanguageManager::ExportLanguageData()
         EnableEditEvent = true;
         SetLastImportExportDir(QFileInfo(file).absolutePath());
     }
-    SaveDialog->setWindowTitle(Lex(FormLexiconItem::NewLanguageFileName));
-    SaveDialog->setNameFilters(filters);
-    SaveDialog->selectNameFilter(selectedFilter);
-    SaveDialog->setOptions(options);
-    SaveDialog->setDefaultSuffix(defaultSuffix);
-    SaveDialog->setDirectory(directory);
+    SaveDialog()->setWindowTitle(Lex(FormLexiconItem::NewLanguageFileName));
+    SaveDialog()->setNameFilters(filters);
+    SaveDialog()->selectNameFilter(selectedFilter);
+    SaveDialog()->setOptions(options);
+    SaveDialog()->setDefaultSuffix(defaultSuffix);
+    SaveDialog()->setDirectory(directory);
 }
 
 } // namespace wordmill

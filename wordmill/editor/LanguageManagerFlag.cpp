@@ -25,10 +25,10 @@ void TLanguageManager::ShowMessage(int Icon, const QString &Text)
 void TLanguageManager::FlagImageMouseDown(Qt::MouseButton Button)
 {
     if (Button == Qt::LeftButton) {
-        if (OpenPictureDialog->exec() != QDialog::Accepted ||
-            OpenPictureDialog->selectedFiles().isEmpty())
+        if (OpenPictureDialog()->exec() != QDialog::Accepted ||
+            OpenPictureDialog()->selectedFiles().isEmpty())
             return;
-        QImageReader reader(OpenPictureDialog->selectedFiles().constFirst());
+        QImageReader reader(OpenPictureDialog()->selectedFiles().constFirst());
         const QImage picture = reader.read();
         if (picture.isNull()) {
             // Nothing changes: neither the flag nor the language.

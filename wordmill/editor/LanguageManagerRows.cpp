@@ -11,6 +11,7 @@
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/text/OneLineForm.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +30,7 @@ constexpr quint16 GlobalDescent = 256;
 
 QColor TLanguageManager::MarkerColor(int Row) const
 {
-    if (!Session || Row < 0 || Row >= LangListEditor->rowCount())
+    if (!Session || Row < 0 || Row >= LangListEditor->RowCount())
         return QColor();
     // The text as shown, with line breaks as spaces.
     const QString text = TrimControlChars(LangListEditor->RowText(Row), false);
@@ -77,6 +78,7 @@ void TLanguageManager::LangListEditorSelectCell(int Line)
     SourceIcon->SetFillColor(EditorColorToQColor(sourceColor));
     SourceIcon->show();
     SelectedRow = Line;
+    UpdateRowCounter();
 }
 
 void TLanguageManager::LangListEditorStringsChange()
@@ -112,7 +114,7 @@ void TLanguageManager::PropagateGlobalEdit()
 
 void TLanguageManager::ToggleItemStatus(int Row)
 {
-    if (!Session || Row < 0 || Row >= LangListEditor->rowCount())
+    if (!Session || Row < 0 || Row >= LangListEditor->RowCount())
         return;
     const int line = Row + 1;
     if (line != SelectedRow)
@@ -126,6 +128,8 @@ void TLanguageManager::ToggleItemStatus(int Row)
         EnableEditEvent = events;
         LangModify = true;
     }
+    // The status may have changed with the text unchanged.
+    RecountRow(Row);
     SelectedRow = line;
     // The selection runs again: the row may have become open for typing.
     LangListEditorSelectCell(line);
@@ -134,7 +138,7 @@ void TLanguageManager::ToggleItemStatus(int Row)
 
 void TLanguageManager::LangListEditorMouseDown(int Row, Qt::MouseButton Button)
 {
-    if (Button == Qt::LeftButton && LangListEditor->rowCount() > 0)
+    if (Button == Qt::LeftButton && LangListEditor->RowCount() > 0)
         ToggleItemStatus(Row);
 }
 
@@ -199,25 +203,37 @@ bool TLanguageManager::LangListEditorKeyDown(QKeyEvent *Event)
         ToggleItemStatus(LangListEditor->CurrentRow());
         return true;
     case Qt::Key_Down:
+    case Qt::Key_Up:
+        if (modifiers == Qt::ControlModifier) {
+            // The next or previous untranslated row of the page.
+            if (!GoToUntranslatedRow(Event->key() == Qt::Key_Down ? 1 : -1))
+                QApplication::beep();
+            return true;
+        }
+        if (Event->key() == Qt::Key_Up)
+            return UpKeyDown(modifiers);
         // On the last row, or on a page without rows: the next page.
-        if (LangListEditor->rowCount() > 0 && SelectedRow < LangListEditor->rowCount())
+        if (LangListEditor->RowCount() > 0 && SelectedRow < LangListEditor->RowCount())
             return false;
         IRightMouseDown(modifiers & Qt::ShiftModifier);
-        return true;
-    case Qt::Key_Up:
-        if (SelectedRow > 1 || modifiers != Qt::NoModifier)
-            return false;
-        if (GroupCombo->currentIndex() <= 0 &&
-            !(ObjectCombo->isEnabled() && ObjectCombo->currentIndex() > 0))
-            return false;
-        ILeftMouseDown(false);
-        // Coming back from below: the last row of the page.
-        if (LangListEditor->rowCount() > 1)
-            LangListEditorSelectCell(LangListEditor->rowCount());
         return true;
     default:
         return false;
     }
+}
+
+bool TLanguageManager::UpKeyDown(Qt::KeyboardModifiers Modifiers)
+{
+    if (SelectedRow > 1 || Modifiers != Qt::NoModifier)
+        return false;
+    if (GroupCombo->currentIndex() <= 0 &&
+        !(ObjectCombo->isEnabled() && ObjectCombo->currentIndex() > 0))
+        return false;
+    ILeftMouseDown(false);
+    // Coming back from below: the last row of the page.
+    if (LangListEditor->RowCount() > 1)
+        LangListEditorSelectCell(LangListEditor->RowCount());
+    return true;
 }
 
 } // namespace wordmill

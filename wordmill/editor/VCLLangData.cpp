@@ -87,10 +87,10 @@ void TVCLLangData::PrepareWindow(int EMode, const QString &AboutLine)
     w.LRefLangLabel->adjustSize();
     w.LRefTextLabel->setText(w.Lex(FormLexiconItem::SourceStringLabel) + u" :"_s);
     w.LRefTextLabel->adjustSize();
-    w.LangListEditor->setHorizontalHeaderLabels(
-        {w.Lex(FormLexiconItem::PropertyColumn), w.Lex(FormLexiconItem::TranslationColumn)});
     // How the status is switched, on the label column's title.
-    w.LangListEditor->horizontalHeaderItem(0)->setToolTip(w.Lex(FormLexiconItem::ToggleStatusHint));
+    w.LangListEditor->SetTitles(
+        {w.Lex(FormLexiconItem::PropertyColumn), w.Lex(FormLexiconItem::TranslationColumn)},
+        w.Lex(FormLexiconItem::ToggleStatusHint));
     w.LGroup->setText(w.Lex(FormLexiconItem::GroupLabel) + u':');
     w.LGroup->adjustSize();
     w.LObject->setText(w.Lex(FormLexiconItem::ObjectLabel) + u':');
@@ -102,10 +102,8 @@ void TVCLLangData::PrepareWindow(int EMode, const QString &AboutLine)
     w.FlagImage->setToolTip(w.Lex(FormLexiconItem::FlagHint));
     w.ImportBtn->setToolTip(w.Lex(FormLexiconItem::ImportButton));
     w.ExportBtn->setToolTip(w.Lex(FormLexiconItem::ExportTitle));
-    w.OpenPictureDialog->setWindowTitle(w.Lex(FormLexiconItem::ImportFlagTitle));
     w.FinishBtn->setText(w.Lex(FormLexiconItem::SaveButton));
-    w.SaveDialog->setWindowTitle(w.Lex(FormLexiconItem::NewLanguageFileName));
-    w.SaveDialog->setNameFilters(FileDialogFilters(LanguageFilesFilter(
+    w.SetLanguageFileFilters(FileDialogFilters(LanguageFilesFilter(
         w.Lex(FormLexiconItem::LanguageFilesFilter), Engine->LangFileExtension())));
 
     // The top panel: the source language and the selected row's source text
@@ -171,8 +169,14 @@ QString TVCLLangData::TargetFileName() const
 
 void TVCLLangData::AddEditorRow(const QString &PropertyName, const QString &Value)
 {
+    AddEditorRow(PropertyName, Value, QString());
+}
+
+void TVCLLangData::AddEditorRow(const QString &PropertyName, const QString &Value,
+                                const QString &Form)
+{
     if (fEditor)
-        fEditor->LangListEditor->AddRow(PropertyName, Value);
+        fEditor->LangListEditor->AddRow(PropertyName, Value, Form);
 }
 
 QString TVCLLangData::GetEditorRow(int Row)
@@ -261,18 +265,18 @@ void TVCLLangData::CreateLanguage()
         return;
     }
     const QString extension = AsciiLowerCase(Engine->LangFileExtension());
-    w.SaveDialog->setDirectory(LangsDir());
+    w.SaveDialog()->setDirectory(LangsDir());
     // A name typed without extension gets the language files' one, so that
     // the dialog asks before it replaces a file of the language folder.
-    w.SaveDialog->setDefaultSuffix(extension.mid(1));
-    w.SaveDialog->selectFile(QString());
-    if (w.SaveDialog->exec() != QDialog::Accepted || w.SaveDialog->selectedFiles().isEmpty()) {
+    w.SaveDialog()->setDefaultSuffix(extension.mid(1));
+    w.SaveDialog()->selectFile(QString());
+    if (w.SaveDialog()->exec() != QDialog::Accepted || w.SaveDialog()->selectedFiles().isEmpty()) {
         w.QDialog::reject();
         return;
     }
     // Whatever folder was chosen, the file goes into the language folder
     // with the configured extension.
-    const QFileInfo chosen(w.SaveDialog->selectedFiles().constFirst());
+    const QFileInfo chosen(w.SaveDialog()->selectedFiles().constFirst());
     const QString base = chosen.completeBaseName();
     w.NewLangFile = base.isEmpty() ? QString() : base + extension;
     if (w.NewLangFile.isEmpty())
@@ -310,6 +314,7 @@ void TVCLLangData::GroupChanged()
 {
     TLanguageManager &w = *fEditor;
     const TEditorModes mode = fSession->ChangeEditorClient(w.GroupCombo->currentIndex());
+    w.GroupLoaded();
     if (mode == emIndexedLexicon || mode == emSmartLexicon) {
         w.ObjectCombo->setCurrentIndex(-1);
         w.LItem->setText(u"-/-"_s);
@@ -322,11 +327,8 @@ void TVCLLangData::GroupChanged()
             w.DisableStatusColumnClick();
     } else {
         QStringList objects;
+        // In the order of the form: its components as it created them.
         fSession->LoadObjects(objects);
-        // The object box lists its entries sorted.
-        std::sort(objects.begin(), objects.end(), [](const QString &a, const QString &b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
         w.ObjectCombo->clear();
         w.ObjectCombo->addItems(objects);
         w.ObjectCombo->setCurrentIndex(objects.isEmpty() ? -1 : 0);

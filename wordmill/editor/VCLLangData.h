@@ -28,6 +28,8 @@ public:
     // name of the language saved, or empty when nothing was saved.
     QString EditorExecute(int EMode) override;
     void AddEditorRow(const QString &PropertyName, const QString &Value) override;
+    void AddEditorRow(const QString &PropertyName, const QString &Value,
+                      const QString &Form) override;
     QString GetEditorRow(int Row) override;
     bool EditorOpened() override;
     void EditorSelect(int Row, int Start, int Len, TEditorSearch Column) override;

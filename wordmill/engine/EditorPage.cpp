@@ -3,6 +3,7 @@
 
 #include "EditorSession_p.h"
 
+#include <wordmill/components/Component.h>
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ResourcesTranslator.h>
@@ -10,6 +11,8 @@
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/LanguageNames.h>
 #include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/PluralForms.h>
+#include <wordmill/text/PluralRules.h>
 
 #include <QScopeGuard>
 #include <QSet>
@@ -67,7 +70,11 @@ TEditorModes TEditorSession::ChangeEditorClient(int ClientIndex)
     WorkStruct.Clear();
     DesignedList.Clear();
     WorkSmartLexicon.Clear();
+    fObjectLines.clear();
+    fObjectOrder.clear();
+    fUnitItems.clear();
     SelectedClient = ClientIndex >= 0 && ClientIndex < ClientGroups.size() ? ClientIndex : -1;
+    fGroupName = ClientName(SelectedClient);
     QObject *group = Group(SelectedClient);
     if (!group)
         return mode;
@@ -94,12 +101,14 @@ TEditorModes TEditorSession::ChangeEditorClient(int ClientIndex)
             if (source >= 0)
                 WorkStruct.SetupLineBy(l, source, SourceStruct, 0);
         }
+        IndexObjects(cpc);
         return mode;
     }
 
     if (auto *translator = qobject_cast<TCustomResourcesTranslator *>(group)) {
         mode = emResources;
         LoadTranslator(translator);
+        IndexUnits(translator);
         return mode;
     }
 
@@ -142,11 +151,15 @@ void TEditorSession::LoadTranslator(const TCustomResourcesTranslator *Translator
                                 (NormalizeISOCode(originalCode) && d.Engine &&
                                  originalCode == d.Engine->CurrentLanguageISO()));
     for (int i = 0; i <= Translator->MaxIndex(); ++i) {
+        // A text of a context is translated under its context's key.
         const QString designed = Translator->GetLocStr(i);
+        const QString smartKey = Translator->SmartKey(i);
         QString text = designed;
         quint16 descent = DescentNone;
         bool found = true;
-        const int own = d.SmartLexicon.FindTranslate(name, designed, DescentNone);
+        int own = d.SmartLexicon.FindTranslate(name, smartKey, DescentNone);
+        if (own < 0 && smartKey != designed)
+            own = d.SmartLexicon.FindTranslate(name, designed, DescentNone);
         const int global = globals ? WorkGlobalLexicon.Find(designed, EditedGlobalLimit) : -1;
         if (own >= 0) {
             text = d.SmartLexicon.ReadItem(name, own, descent);
@@ -166,11 +179,76 @@ void TEditorSession::LoadTranslator(const TCustomResourcesTranslator *Translator
             found = false;
         }
         if (!found) {
-            const int source = SourceSmartLexicon.FindTranslate(name, designed, AnyDescent);
+            int source = SourceSmartLexicon.FindTranslate(name, smartKey, AnyDescent);
+            if (source < 0 && smartKey != designed)
+                source = SourceSmartLexicon.FindTranslate(name, designed, AnyDescent);
             if (source >= 0)
                 text = SourceSmartLexicon.ReadItem(name, source, descent);
         }
-        WorkSmartLexicon.Add(designed, text, descent);
+        WorkSmartLexicon.Add(smartKey, text, descent);
+    }
+}
+
+void TEditorSession::IndexObjects(const QObject *Client)
+{
+    // A key starts with its component's name, up to the first "@", and the
+    // lines are sorted by key: the lines of one component follow each other.
+    const auto componentOf = [](const QString &key) {
+        const qsizetype at = key.indexOf(u'@');
+        return at < 0 ? QStringView(key) : QStringView(key).left(at);
+    };
+    QStringList keyOrder;
+    for (int l = 0; l < WorkStruct.Count();) {
+        const QString key = WorkStruct.LineID(l);
+        const QStringView component = componentOf(key);
+        int end = l + 1;
+        while (end < WorkStruct.Count() && componentOf(WorkStruct.LineID(end)) == component)
+            ++end;
+        const QString name = component.toString();
+        // A component whose lines are not together (never in a sorted
+        // structure) keeps its first run.
+        if (!fObjectLines.contains(name)) {
+            fObjectLines.insert(name, {l, end - l});
+            keyOrder.append(name);
+        }
+        l = end;
+    }
+    // Form order: the form, then its components as it created them; lines
+    // of any other name (frames' components, renamed ones) follow in key
+    // order.
+    QSet<QString> placed;
+    const QObject *form = Client ? ComponentOwner(Client) : nullptr;
+    const auto place = [&](const QString &name) {
+        if (fObjectLines.contains(name) && !placed.contains(name)) {
+            placed.insert(name);
+            fObjectOrder.append(name);
+        }
+    };
+    if (form) {
+        place(form->objectName());
+        for (const QObject *component : OwnedComponents(form))
+            place(component->objectName());
+    }
+    for (const QString &name : std::as_const(keyOrder))
+        place(name);
+}
+
+void TEditorSession::IndexUnits(const TCustomResourcesTranslator *Translator)
+{
+    QHash<int, QSet<int>> shown;
+    const TResourcesList &list = Translator->List;
+    for (int r = 0; r < list.Count(); ++r) {
+        const TResourceInfo *info = list.Info(r);
+        if (!info)
+            continue;
+        const int work = WorkSmartLexicon.Find(Translator->SmartKey(r), AnyDescent);
+        if (work < 0 || work >= NoLine)
+            continue;
+        QSet<int> &unitShown = shown[info->UnitId()];
+        if (unitShown.contains(work))
+            continue;
+        unitShown.insert(work);
+        fUnitItems[info->UnitId()].append({work, r});
     }
 }
 
@@ -187,37 +265,68 @@ void TEditorSession::LoadObjects(QStringList &List)
         }
         return;
     }
-    if (EditorMode == emClient) {
-        QSet<QString> seen;
-        for (int l = 0; l < WorkStruct.Count(); ++l) {
-            const QString component = WorkStruct.ComponentName(l);
-            if (!seen.contains(component)) {
-                seen.insert(component);
-                List.append(component);
-            }
-        }
-    }
+    if (EditorMode == emClient)
+        List = fObjectOrder;
 }
 
 void TEditorSession::NewEditorPage(const QString &ObjectName,
                                    const QStringList &WordmillAdditionNames)
 {
     LastSearch.clear();
-    WorkIndexes.Clear();
-    SourceIndexes.Clear();
+    MakePageRows(ObjectName, WordmillAdditionNames, WorkIndexes, SourceIndexes, &FormIndexes,
+                 [this](const QString &Label, const QString &Text, const QString &Form) {
+                     d.AddEditorRow(Label, Text, Form);
+                 });
+    PageFromClient = SelectedClient;
+}
+
+void TEditorSession::MakePageRows(
+    const QString &ObjectName, const QStringList &WordmillAdditionNames, TWordList &Work,
+    TWordList &Source, TWordList *Forms,
+    const std::function<void(const QString &Label, const QString &Text, const QString &Form)> &Row)
+{
+    Work.Clear();
+    Source.Clear();
+    if (Forms)
+        Forms->Clear();
+    // An item whose text or design text has plural forms takes one row per
+    // plural category of the edited language, labelled with the category
+    // and its counts; the text shown is that form.
+    const TPluralRules &rules = TPluralRules::For(EditorISO);
+    const auto itemRows = [&](int key, const QString &label, const QString &text,
+                              const QString &designed) {
+        QString shown = text;
+        DecodeControlChars(shown);
+        if (!HasPluralForms(shown) && !HasPluralFormsEncoded(designed)) {
+            Work.AddWord(quint16(key));
+            if (Forms)
+                Forms->AddWord(NoForm);
+            Row(label, text, QString());
+            return;
+        }
+        for (int f = 0; f < rules.FormCount(); ++f) {
+            Work.AddWord(quint16(key));
+            if (Forms)
+                Forms->AddWord(quint16(f));
+            Row(label, encoded(PluralForm(shown, f)),
+                rules.Categories().at(f) + u": "_s + rules.Examples(f));
+        }
+    };
     switch (EditorMode) {
-    case emClient:
+    case emClient: {
+        // One object's lines, or all of them, labelled with their component.
+        TLineRun run{0, WorkStruct.Count()};
+        if (!ObjectName.isEmpty())
+            run = fObjectLines.value(ObjectName);
         // Rows address their lines by 16-bit numbers.
-        for (int l = 0; l < WorkStruct.Count() && l < NoLine; ++l) {
-            const QString component = WorkStruct.ComponentName(l);
-            if (!ObjectName.isEmpty() && component != ObjectName)
-                continue;
+        const int end = qMin(run.First + run.Count, int(NoLine));
+        for (int l = run.First; l < end; ++l) {
             const int source = SourceStruct.Find(l, WorkStruct);
-            WorkIndexes.AddWord(quint16(l));
-            SourceIndexes.AddWord(source >= 0 && source < NoLine ? quint16(source) : NoLine);
+            Work.AddWord(quint16(l));
+            Source.AddWord(source >= 0 && source < NoLine ? quint16(source) : NoLine);
             QString label = WorkStruct.GetPropertyName(l, WordmillAdditionNames);
             if (ObjectName.isEmpty())
-                label = component + u'.' + label;
+                label = WorkStruct.ComponentName(l) + u'.' + label;
             QString text;
             if (!(WorkStruct.Changeable(l) & ChangeableTranslatable))
                 text = SourceStruct.Translation(source);
@@ -225,52 +334,46 @@ void TEditorSession::NewEditorPage(const QString &ObjectName,
                 text = GetGlobalTranslate(DesignedList.Get(l));
             else
                 text = WorkStruct.Translation(l);
-            d.AddEditorRow(label, text);
+            if (Forms)
+                Forms->AddWord(NoForm);
+            Row(label, text, QString());
         }
-        break;
-    case emIndexedLexicon:
-        for (int i = 0; i <= WorkLexicon.MaxIndex(); ++i) {
-            if (!WorkLexicon.IsIncluded(i))
-                continue;
-            WorkIndexes.AddWord(quint16(i));
-            const QString text = WorkLexicon.IsGlobal(i) ? GetGlobalTranslate(DesignedList.Get(i))
-                                                         : WorkLexicon.Get(i);
-            d.AddEditorRow(u"Item["_s + QString::number(i) + u']', text);
-        }
-        break;
-    case emResources:
-        NewResourcesPage(ObjectName);
-        break;
-    case emSmartLexicon:
         break;
     }
-    PageFromClient = SelectedClient;
-}
-
-void TEditorSession::NewResourcesPage(const QString &ObjectName)
-{
-    const TCustomResourcesTranslator *translator = SelectedTranslator();
-    const int unit = ResourceUnit(ObjectName);
-    if (!translator || unit < 0 || WorkSmartLexicon.Count() == 0)
-        return;
-    QSet<int> shown;
-    const TResourcesList &list = translator->List;
-    for (int r = 0; r < list.Count(); ++r) {
-        const TResourceInfo *info = list.Info(r);
-        if (!info || info->UnitId() != unit)
-            continue;
-        const QString designed = translator->GetLocStr(r);
-        const int work = WorkSmartLexicon.Find(designed, AnyDescent);
-        if (work < 0 || work >= NoLine || shown.contains(work))
-            continue;
-        shown.insert(work);
-        WorkIndexes.AddWord(quint16(work));
-        // A label is the grid's name column: it must not hold "=".
-        QString label = list.Strings(r);
-        label.replace(u'=', u'~');
-        const QString text = WorkSmartLexicon.IsGlobal(work) ? GetGlobalTranslate(designed)
-                                                             : WorkSmartLexicon.Get(work);
-        d.AddEditorRow(encoded(label), text);
+    case emIndexedLexicon:
+        for (int i = 0; i <= WorkLexicon.MaxIndex() && i < NoLine; ++i) {
+            if (!WorkLexicon.IsIncluded(i))
+                continue;
+            const QString text = WorkLexicon.IsGlobal(i) ? GetGlobalTranslate(DesignedList.Get(i))
+                                                         : WorkLexicon.Get(i);
+            itemRows(i, u"Item["_s + QString::number(i) + u']', text, DesignedList.Get(i));
+        }
+        break;
+    case emResources: {
+        const TCustomResourcesTranslator *translator = SelectedTranslator();
+        const int unit = ResourceUnit(ObjectName);
+        if (!translator || unit < 0)
+            break;
+        for (const TUnitString &string : fUnitItems.value(unit)) {
+            // A label is the grid's name column: it must not hold "=". A
+            // text of a context shows its context (and disambiguation).
+            QString label = translator->List.Text(string.Resource);
+            const QString context = translator->List.Context(string.Resource);
+            const QString disambiguation = translator->List.Disambiguation(string.Resource);
+            if (!context.isEmpty() || !disambiguation.isEmpty())
+                label += u" ["_s + context +
+                         (disambiguation.isEmpty() ? QString() : u": "_s + disambiguation) +
+                         u']';
+            label.replace(u'=', u'~');
+            const QString text = WorkSmartLexicon.IsGlobal(string.Work)
+                                     ? GetGlobalTranslate(WorkDesign(string.Work))
+                                     : WorkSmartLexicon.Get(string.Work);
+            itemRows(string.Work, encoded(label), text, WorkSmartLexicon.GetLocStr(string.Work));
+        }
+        break;
+    }
+    case emSmartLexicon:
+        break;
     }
 }
 
@@ -292,25 +395,82 @@ bool TEditorSession::ChangeableEditorItem(int Row) const
 QString TEditorSession::GetOriginalForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
-    if (key < 0)
-        return QString();
-    if (EditorMode == emResources)
-        return WorkSmartLexicon.GetLocStr(key);
-    return DesignedList.Get(key);
+    return key < 0 ? QString() : FormOfRow(EditorItem, OriginalText(key));
 }
 
 QString TEditorSession::GetSourceForEditorItem(int EditorItem) const
 {
     const int key = WorkKey(EditorItem);
-    if (key < 0)
+    return key < 0 ? QString() : FormOfRow(EditorItem, SourceText(key, SourceLine(EditorItem)));
+}
+
+QString TEditorSession::WorkDesign(int Key) const
+{
+    const QString key = WorkSmartLexicon.GetLocStr(Key);
+    const qsizetype at = key.lastIndexOf(u"'#4'"_s);
+    return at < 0 ? key : key.mid(at + 4);
+}
+
+QString TEditorSession::FormOfRow(int Row, const QString &Text) const
+{
+    if (Row < 0 || Row >= FormIndexes.Count() || FormIndexes.GetWord(Row) == NoForm)
+        return Text;
+    QString text = Text;
+    DecodeControlChars(text);
+    return encoded(PluralForm(text, FormIndexes.GetWord(Row)));
+}
+
+QString TEditorSession::WithRowForm(int Row, const QString &Whole, const QString &Content) const
+{
+    if (Row < 0 || Row >= FormIndexes.Count() || FormIndexes.GetWord(Row) == NoForm)
+        return Content;
+    const int count = TPluralRules::For(EditorISO).FormCount();
+    QString whole = Whole;
+    DecodeControlChars(whole);
+    QStringList forms = SplitPluralForms(whole);
+    forms.resize(qMax(count, int(forms.size())));
+    QString content = Content;
+    DecodeControlChars(content);
+    forms[FormIndexes.GetWord(Row)] = content;
+    forms.resize(count);
+    return encoded(JoinPluralForms(forms));
+}
+
+QString TEditorSession::ItemText(int &Row) const
+{
+    const int first = Row++;
+    if (first >= FormIndexes.Count() || FormIndexes.GetWord(first) == NoForm)
+        return d.GetEditorRow(first);
+    // The rows of one item's forms follow each other.
+    QStringList forms{d.GetEditorRow(first)};
+    while (Row < WorkIndexes.Count() && Row < FormIndexes.Count() &&
+           FormIndexes.GetWord(Row) != NoForm && WorkKey(Row) == WorkKey(first)) {
+        forms << d.GetEditorRow(Row);
+        ++Row;
+    }
+    if (std::all_of(forms.cbegin(), forms.cend(), [](const QString &f) { return f.isEmpty(); }))
         return QString();
+    for (QString &form : forms)
+        DecodeControlChars(form);
+    return encoded(JoinPluralForms(forms));
+}
+
+QString TEditorSession::OriginalText(int Key) const
+{
+    if (EditorMode == emResources)
+        return WorkDesign(Key);
+    return DesignedList.Get(Key);
+}
+
+QString TEditorSession::SourceText(int Key, int SourceLine) const
+{
     switch (EditorMode) {
     case emClient:
-        return SourceStruct.Translation(SourceLine(EditorItem));
+        return SourceStruct.Translation(SourceLine);
     case emIndexedLexicon:
-        return SourceLexicon.ReadItem(ClientName(-1), key);
+        return SourceLexicon.ReadItem(fGroupName, Key);
     case emResources:
-        return SourceSmartLexicon.ReadItem(ClientName(-1), WorkSmartLexicon.GetLocStr(key));
+        return SourceSmartLexicon.ReadItem(fGroupName, WorkSmartLexicon.GetLocStr(Key));
     case emSmartLexicon:
         break;
     }
@@ -321,7 +481,7 @@ void TEditorSession::RememberCell(const QString &Content, int WorkIndex, quint16
                                   bool SaveNewGlobals)
 {
     if (IsGlobalDescent(Descent)) {
-        const QString designed = EditorMode == emResources ? WorkSmartLexicon.GetLocStr(WorkIndex)
+        const QString designed = EditorMode == emResources ? WorkDesign(WorkIndex)
                                                            : DesignedList.Get(WorkIndex);
         WorkGlobalLexicon.SaveChangedGlobalItem(designed, Content, SaveNewGlobals);
         return;
@@ -374,9 +534,9 @@ void TEditorSession::StoreEditorPage()
         break;
     case emIndexedLexicon: {
         const QString name = ClientName(-1);
-        for (int r = 0; r < rows; ++r) {
-            QString text = d.GetEditorRow(r);
+        for (int r = 0; r < rows;) {
             const int item = WorkKey(r);
+            QString text = ItemText(r); // all rows of the item's forms
             const quint16 descent = WorkLexicon.LangDescent(item);
             quint16 sourceDescent = DescentNone;
             const QString sourceText = SourceLexicon.ReadItem(name, item, sourceDescent);
@@ -395,9 +555,9 @@ void TEditorSession::StoreEditorPage()
     }
     case emResources: {
         const QString name = ClientName(-1);
-        for (int r = 0; r < rows; ++r) {
-            const QString text = d.GetEditorRow(r);
+        for (int r = 0; r < rows;) {
             const int item = WorkKey(r);
+            const QString text = ItemText(r); // all rows of the item's forms
             quint16 sourceDescent = DescentNone;
             const QString sourceText =
                 SourceSmartLexicon.ReadItem(name, WorkSmartLexicon.GetLocStr(item), sourceDescent);

@@ -11,6 +11,8 @@
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/text/TextHelpers.h>
 
+using namespace Qt::StringLiterals;
+
 namespace wordmill {
 
 namespace {
@@ -96,7 +98,7 @@ quint32 TEditorSession::GetItemColor(int EditorIndex, const QString &ObjectName,
         QString reference = SourceLexicon.ReadItem(ObjectName, key, sourceDescent);
         if (IsGlobalDescent(descent) && !IsGlobalDescent(sourceDescent))
             reference = GetGlobalSource(DesignedList.Get(key));
-        return GetItemColor(descent, CurrentString, reference);
+        return GetItemColor(descent, CurrentString, FormOfRow(EditorIndex, reference));
     }
     case emResources: {
         const quint16 descent = WorkSmartLexicon.LangDescent(key);
@@ -104,8 +106,8 @@ quint32 TEditorSession::GetItemColor(int EditorIndex, const QString &ObjectName,
         quint16 sourceDescent = DescentNone;
         QString reference = SourceSmartLexicon.ReadItem(ObjectName, designed, sourceDescent);
         if (IsGlobalDescent(descent) && !IsGlobalDescent(sourceDescent))
-            reference = GetGlobalSource(designed);
-        return GetItemColor(descent, CurrentString, reference);
+            reference = GetGlobalSource(WorkDesign(key));
+        return GetItemColor(descent, CurrentString, FormOfRow(EditorIndex, reference));
     }
     case emSmartLexicon:
         break;
@@ -164,7 +166,7 @@ QString TEditorSession::SelectEditorItem(int EditorItem, TWordList *SameLocStr,
                 SameLocStr->Clear();
                 if (AllowedGlobals())
                     for (int r = 0; r < WorkIndexes.Count(); ++r)
-                        if (r != EditorItem && WorkSmartLexicon.GetLocStr(WorkKey(r)) == designed)
+                        if (r != EditorItem && WorkDesign(WorkKey(r)) == WorkDesign(key))
                             SameLocStr->AddWord(quint16(r));
             }
             break;
@@ -176,7 +178,7 @@ QString TEditorSession::SelectEditorItem(int EditorItem, TWordList *SameLocStr,
         SameLocStr->Clear();
     }
     SourceColor = GetItemColor(sourceDescent, noTrans);
-    return result;
+    return FormOfRow(EditorItem, result);
 }
 
 bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bool &AllowNoTrans,
@@ -234,7 +236,9 @@ bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bo
                                      : SourceLexicon.ReadItem(ClientName(-1), key);
     const quint16 descent =
         resources ? WorkSmartLexicon.LangDescent(key) : WorkLexicon.LangDescent(key);
-    RememberCell(Content, key, descent, false);
+    // A row of one plural form changes that form of the item's text.
+    const QString whole = resources ? WorkSmartLexicon.Get(key) : WorkLexicon.Get(key);
+    RememberCell(WithRowForm(EditorItem, whole, Content), key, descent, false);
     const quint16 switched = descent ^ DescentGlobal;
     if (resources)
         WorkSmartLexicon.SetLangDescent(key, switched);
@@ -247,81 +251,88 @@ bool TEditorSession::SwitchEditorItem(int EditorItem, const QString &Content, bo
         if (NewText.isEmpty())
             NewText = source;
     } else {
-        NewText = GetGlobalTranslate(designed);
-        if (NewText.isEmpty() && Content != source)
-            NewText = Content;
+        NewText = GetGlobalTranslate(resources ? WorkDesign(key) : designed);
+        if (NewText.isEmpty() && Content != FormOfRow(EditorItem, source))
+            NewText = whole;
     }
+    NewText = FormOfRow(EditorItem, NewText);
     return true;
+}
+
+bool TEditorSession::ItemNeedsTranslation(int Key, int SourceLine, const QString &Text,
+                                          int Row) const
+{
+    quint16 descent = DescentNone;
+    QString designed;
+    switch (EditorMode) {
+    case emClient: {
+        const quint16 changeable = WorkStruct.Changeable(Key);
+        // Keeping the source translation is a decision, not a gap.
+        if (!(changeable & ChangeableTranslatable))
+            return false;
+        if (changeable & ChangeableOld)
+            return true;
+        descent = WorkStruct.Descent(Key);
+        if (IsGlobalDescent(descent))
+            return !hasGlobalTranslation(WorkGlobalLexicon, DesignedList.Get(Key));
+        if (LowByte(descent) == DescentOwn)
+            return false;
+        const QString source = SourceLine >= 0 ? SourceStruct.Translation(SourceLine)
+                                               : SourceStruct.GetString(Key, WorkStruct);
+        return Text.isEmpty() || Text == source;
+    }
+    case emIndexedLexicon:
+        descent = WorkLexicon.LangDescent(Key);
+        designed = DesignedList.Get(Key);
+        break;
+    case emResources:
+        descent = WorkSmartLexicon.LangDescent(Key);
+        designed = WorkDesign(Key); // the global strings know the design text
+        break;
+    case emSmartLexicon:
+        return false;
+    }
+    if (IsGlobalDescent(descent))
+        return !hasGlobalTranslation(WorkGlobalLexicon, designed);
+    if (LowByte(descent) == DescentOwn)
+        return false;
+    return Text.isEmpty() || Text == FormOfRow(Row, SourceText(Key, -1));
+}
+
+bool TEditorSession::RowNeedsTranslation(int Row, const QString &Text) const
+{
+    const int key = WorkKey(Row);
+    if (key < 0 || SelectedClient < 0 || SelectedClient != PageFromClient)
+        return false;
+    return ItemNeedsTranslation(key, SourceLine(Row), Text, Row);
 }
 
 bool TEditorSession::IsUntranslated(const QString &ClientName, const QString &ObjectName)
 {
+    Q_UNUSED(ClientName) // the selected group's; its name is kept with its work data
     switch (EditorMode) {
-    case emClient:
-        for (int l = 0; l < WorkStruct.Count(); ++l) {
-            if (!ObjectName.isEmpty() && WorkStruct.ComponentName(l) != ObjectName)
-                continue;
-            const quint16 changeable = WorkStruct.Changeable(l);
-            if (!(changeable & ChangeableTranslatable))
-                continue;
-            if (changeable & ChangeableOld)
+    case emClient: {
+        // Only the object's own lines: they follow each other.
+        TLineRun run{0, WorkStruct.Count()};
+        if (!ObjectName.isEmpty())
+            run = fObjectLines.value(ObjectName);
+        for (int l = run.First; l < run.First + run.Count; ++l)
+            if (ItemNeedsTranslation(l, -1, WorkStruct.Translation(l)))
                 return true;
-            const quint16 descent = WorkStruct.Descent(l);
-            if (IsGlobalDescent(descent)) {
-                if (!hasGlobalTranslation(WorkGlobalLexicon, DesignedList.Get(l)))
-                    return true;
-                continue;
-            }
-            if (LowByte(descent) == DescentOwn)
-                continue;
-            const QString text = WorkStruct.Translation(l);
-            if (text.isEmpty() || text == SourceStruct.GetString(l, WorkStruct))
-                return true;
-        }
         return false;
+    }
     case emIndexedLexicon:
-        for (int i = 0; i <= WorkLexicon.MaxIndex(); ++i) {
-            if (!WorkLexicon.IsIncluded(i))
-                continue;
-            const quint16 descent = WorkLexicon.LangDescent(i);
-            if (IsGlobalDescent(descent)) {
-                if (!hasGlobalTranslation(WorkGlobalLexicon, DesignedList.Get(i)))
-                    return true;
-                continue;
-            }
-            if (LowByte(descent) == DescentOwn)
-                continue;
-            const QString text = WorkLexicon.Get(i);
-            if (text.isEmpty() || text == SourceLexicon.ReadItem(ClientName, i))
+        for (int i = 0; i <= WorkLexicon.MaxIndex(); ++i)
+            if (WorkLexicon.IsIncluded(i) && ItemNeedsTranslation(i, -1, WorkLexicon.Get(i)))
                 return true;
-        }
         return false;
     case emResources: {
-        const TCustomResourcesTranslator *translator = SelectedTranslator();
         const int unit = ResourceUnit(ObjectName);
-        if (!translator || unit < 0)
+        if (!SelectedTranslator() || unit < 0)
             return false;
-        QSet<QString> designs;
-        for (int r = 0; r < translator->List.Count(); ++r)
-            if (const TResourceInfo *info = translator->List.Info(r);
-                info && info->UnitId() == unit)
-                designs.insert(translator->GetLocStr(r));
-        for (int i = 0; i <= WorkSmartLexicon.MaxIndex(); ++i) {
-            const QString designed = WorkSmartLexicon.GetLocStr(i);
-            if (!designs.contains(designed))
-                continue;
-            const quint16 descent = WorkSmartLexicon.LangDescent(i);
-            if (IsGlobalDescent(descent)) {
-                if (!hasGlobalTranslation(WorkGlobalLexicon, designed))
-                    return true;
-                continue;
-            }
-            if (LowByte(descent) == DescentOwn)
-                continue;
-            const QString text = WorkSmartLexicon.Get(i);
-            if (text.isEmpty() || text == SourceSmartLexicon.ReadItem(ClientName, designed))
+        for (const TUnitString &string : fUnitItems.value(unit))
+            if (ItemNeedsTranslation(string.Work, -1, WorkSmartLexicon.Get(string.Work)))
                 return true;
-        }
         return false;
     }
     case emSmartLexicon:
@@ -330,36 +341,79 @@ bool TEditorSession::IsUntranslated(const QString &ClientName, const QString &Ob
     return false;
 }
 
-bool TEditorSession::SearchWord(const QString &Searched, int StartRow, TEditorSearchMode Mode)
+int TEditorSession::UntranslatedInGroup() const
+{
+    int count = 0;
+    switch (EditorMode) {
+    case emClient:
+        for (int l = 0; l < WorkStruct.Count(); ++l)
+            count += ItemNeedsTranslation(l, -1, WorkStruct.Translation(l));
+        break;
+    case emIndexedLexicon:
+        for (int i = 0; i <= WorkLexicon.MaxIndex(); ++i)
+            count += WorkLexicon.IsIncluded(i) && ItemNeedsTranslation(i, -1, WorkLexicon.Get(i));
+        break;
+    case emResources:
+        for (const QList<TUnitString> &unit : fUnitItems)
+            for (const TUnitString &string : unit)
+                count += ItemNeedsTranslation(string.Work, -1, WorkSmartLexicon.Get(string.Work));
+        break;
+    case emSmartLexicon:
+        break;
+    }
+    return count;
+}
+
+namespace {
+
+// The first occurrence of Searched in Text: the exact spelling first, then
+// the one lowered in A to Z only (Lower), which keeps every other letter as
+// it is.
+bool matchIn(const QString &Searched, const QString &Lower, const QString &Text, int &Start)
+{
+    for (const QString *sub : {&Searched, &Lower}) {
+        if (sub->isEmpty() || sub->size() > Text.size())
+            continue;
+        const qsizetype at = (sub == &Searched ? Text : AsciiLowerCase(Text)).indexOf(*sub);
+        if (at >= 0) {
+            Start = int(at);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int TEditorSession::SearchStart(const QString &Searched, int StartRow, bool Wrap) const
 {
     const int rows = GetEditorRowsCount();
-    const bool repeated = LastSearch == Searched;
+    int first = qMax(StartRow, 0);
+    if (LastSearch == Searched)
+        ++first; // the same text again: go on after the row found last
+    if (first < rows)
+        return first;
+    return Wrap ? 0 : rows;
+}
+
+bool TEditorSession::SearchWord(const QString &Searched, int StartRow, TEditorSearchMode Mode,
+                                int Rows)
+{
+    const int rows = GetEditorRowsCount();
+    const int first = SearchStart(Searched, StartRow);
     // Set last: selecting the row found starts a new search otherwise.
     const auto remember = qScopeGuard([&] { LastSearch = Searched; });
     if (rows <= 0 || Searched.isEmpty())
         return false;
 
     const QString lower = AsciiLowerCase(Searched);
-    int first = qMax(StartRow, 0);
-    if (repeated)
-        ++first; // the same text again: go on after the row found last
-    if (first >= rows)
-        first = 0;
-
-    // A hit selects the text found; the exact spelling is tried before the
-    // one lowered in A to Z only, which keeps every other letter as it is.
-    const auto matchIn = [&](int row, const QString &text, TEditorSearch column) {
-        for (const QString *sub : {&Searched, &lower}) {
-            const QString haystack = sub == &Searched ? text : AsciiLowerCase(text);
-            if (sub->size() > haystack.size())
-                continue;
-            const qsizetype at = haystack.indexOf(*sub);
-            if (at >= 0) {
-                d.EditorSelect(row, int(at), int(sub->size()), column);
-                return true;
-            }
-        }
-        return false;
+    const auto matchRow = [&](int row, const QString &text, TEditorSearch column) {
+        int start = 0;
+        if (!matchIn(Searched, lower, text, start))
+            return false;
+        // A hit selects the text found.
+        d.EditorSelect(row, start, int(Searched.size()), column);
+        return true;
     };
 
     // When the source language is the design language its texts are the
@@ -367,16 +421,98 @@ bool TEditorSession::SearchWord(const QString &Searched, int StartRow, TEditorSe
     const bool original =
         Mode.testFlag(seOriginal) && (!Mode.testFlag(seSource) || !d.Engine ||
                                       d.CurrentSuperiorLang.Name != d.Engine->DesignLanguageName());
-    for (int n = 0; n < rows; ++n) {
+    const int examined = Rows < 0 ? rows : qMin(Rows, rows);
+    for (int n = 0; n < examined; ++n) {
         const int row = (first + n) % rows;
-        if (Mode.testFlag(seItem) && matchIn(row, d.GetEditorRow(row), seItem))
+        if (Mode.testFlag(seItem) && matchRow(row, d.GetEditorRow(row), seItem))
             return true;
-        if (Mode.testFlag(seSource) && matchIn(row, GetSourceForEditorItem(row), seSource))
+        if (Mode.testFlag(seSource) && matchRow(row, GetSourceForEditorItem(row), seSource))
             return true;
-        if (original && matchIn(row, GetOriginalForEditorItem(row), seOriginal))
+        if (original && matchRow(row, GetOriginalForEditorItem(row), seOriginal))
             return true;
     }
     return false;
+}
+
+QStringList TEditorSession::PagesOfGroup()
+{
+    if (EditorMode == emIndexedLexicon)
+        return {QString()};
+    QStringList objects;
+    LoadObjects(objects);
+    return objects;
+}
+
+bool TEditorSession::SearchOtherPages(const QString &Searched, const QString &ObjectShown,
+                                      TEditorSearchMode Mode, TEditorSearchHit &Hit)
+{
+    const int groups = int(ClientGroups.size());
+    const int shownGroup = SelectedClient;
+    if (Searched.isEmpty() || shownGroup < 0 || groups == 0)
+        return false;
+    const QString lower = AsciiLowerCase(Searched);
+    const bool original =
+        Mode.testFlag(seOriginal) && (!Mode.testFlag(seSource) || !d.Engine ||
+                                      d.CurrentSuperiorLang.Name != d.Engine->DesignLanguageName());
+    const QStringList names{u"Unknown"_s};
+
+    // The rows of one page as it would be built, searched without showing it.
+    const auto searchPage = [&](const QString &object) {
+        TWordList work;
+        TWordList source;
+        QStringList texts;
+        MakePageRows(object, names, work, source, nullptr,
+                     [&](const QString &, const QString &Text, const QString &) {
+                         texts.append(Text);
+                     });
+        for (int r = 0; r < texts.size(); ++r) {
+            const int key = work.GetWord(r);
+            const int line =
+                r < source.Count() && source.GetWord(r) != 0xFFFF ? int(source.GetWord(r)) : -1;
+            const auto hit = [&](const QString &text, TEditorSearch column) {
+                int start = 0;
+                if (!matchIn(Searched, lower, text, start))
+                    return false;
+                Hit = {SelectedClient, object, r, start, int(Searched.size()), column};
+                return true;
+            };
+            if ((Mode.testFlag(seItem) && hit(texts.at(r), seItem)) ||
+                (Mode.testFlag(seSource) && hit(SourceText(key, line), seSource)) ||
+                (original && hit(OriginalText(key), seOriginal)))
+                return true;
+        }
+        return false;
+    };
+    const auto searchObjects = [&](const QStringList &objects, qsizetype from, qsizetype to) {
+        for (qsizetype o = from; o < to; ++o)
+            if (searchPage(objects.at(o)))
+                return true;
+        return false;
+    };
+
+    // The rest of the shown group.
+    QStringList objects = PagesOfGroup();
+    const qsizetype shownAt = objects.indexOf(ObjectShown);
+    if (searchObjects(objects, shownAt + 1, objects.size()))
+        return true;
+    // Every other group, in order and round from the first.
+    for (int n = 1; n < groups; ++n) {
+        ChangeEditorClient((shownGroup + n) % groups);
+        // The page in the editor is no longer the selected group's.
+        PageFromClient = -1;
+        const QStringList pages = PagesOfGroup();
+        if (searchObjects(pages, 0, pages.size()))
+            return true;
+    }
+    // Back in the shown group: its objects before the shown one, when it
+    // has any (the caller shows its page again in any case).
+    if (shownAt <= 0)
+        return false;
+    if (SelectedClient != shownGroup) {
+        ChangeEditorClient(shownGroup);
+        objects = PagesOfGroup();
+    }
+    return searchObjects(objects, 0, shownAt);
 }
 
 } // namespace wordmill

@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/diagnostics/Logging.h>
+#include <wordmill/engine/FormLexiconTables.h>
+#include <wordmill/engine/LanguageLoader.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/engine/ResourcesTranslator.h>
@@ -23,8 +25,11 @@ namespace {
 // Shown at the bottom of the editor window.
 const QString AboutLine = u"Wordmill localization library, version 1.0"_s;
 
-// Number of the library's own texts the editor uses.
-constexpr int EditorLexCount = 50;
+// Number of the library's own texts the editor uses: all of them.
+int EditorLexCount()
+{
+    return int(EnglishDefs().size()) - FirstInternalItemAt;
+}
 
 // The global translation of Designed closer than Descent (bit 8 set), or
 // nothing: then Text and Descent stay.
@@ -121,6 +126,9 @@ bool TEditorSession::EditorAction(TEditorActions act, const QString &Param)
         // A language without a name or a file throws: a save that did not
         // happen must not look like one.
         d.Engine->SaveLanguageFile(EditorLang, d.CurrentSuperiorLang.Name, EditorISO, Param);
+        // The switch to the saved language follows at once; its cache can
+        // wait for the event loop.
+        d.Engine->Loader().DeferCacheOfNextLoad(EditorLang);
         return true;
     }
     return false;
@@ -133,7 +141,7 @@ QString TEditorSession::PrepareForEditor()
     // The editor speaks the library's interface language of this moment:
     // loading the edited language must not change its texts.
     if (d.LangFormLexicon)
-        for (int i = 0; i < EditorLexCount; ++i)
+        for (int i = 0; i < EditorLexCount(); ++i)
             EditorLex.append(d.LangFormLexicon->GetItem(i));
     return AboutLine;
 }

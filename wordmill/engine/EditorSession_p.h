@@ -9,12 +9,27 @@
 #include <wordmill/stores/SmartLexiconData.h>
 #include <wordmill/text/WordList.h>
 
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
+
+#include <functional>
 
 namespace wordmill {
 
 class TCustomResourcesTranslator;
+
+// Where a text search found its text: the group, the object (page) and the
+// row, and the part of the row's column that matched.
+struct TEditorSearchHit
+{
+    int Group = -1;
+    QString Object;
+    int Row = -1;
+    int Start = 0;
+    int Len = 0;
+    TEditorSearch Column = seItem;
+};
 
 // One run of the translation editor: the work data it builds from the
 // engine's data object and the editor's operations on it. A session lives
@@ -63,6 +78,11 @@ public:
     TWordList WorkIndexes;
     // Per row of a component page: its line in SourceStruct.
     TWordList SourceIndexes;
+    // Per row of a lexicon or strings page: the plural form it shows of its
+    // item (one row per plural category of the edited language), or NoForm
+    // for a row that shows the whole text.
+    TWordList FormIndexes;
+    static constexpr quint16 NoForm = 0xFFFF;
     // The selected client's lines with their working translations.
     TComponentStructure WorkStruct;
     // Source language: the lines of every client.
@@ -158,7 +178,29 @@ public:
     bool IsUntranslated(const QString &ClientName, const QString &ObjectName);
     // Finds Searched from row StartRow on (after the last hit when the same
     // text is searched again), wrapping once; a hit is shown by EditorSelect.
-    bool SearchWord(const QString &Searched, int StartRow, TEditorSearchMode Mode);
+    // Rows, when not negative, is how many rows are examined.
+    bool SearchWord(const QString &Searched, int StartRow, TEditorSearchMode Mode, int Rows = -1);
+    // The first row SearchWord examines for Searched and StartRow; past the
+    // last row it is row 0, or without Wrap the number of rows.
+    int SearchStart(const QString &Searched, int StartRow, bool Wrap = true) const;
+    // Finds Searched on the pages after the shown one, ObjectShown of the
+    // selected group: its following objects, then every following group
+    // and, round from the first group, those before it, ending with the
+    // objects of the shown group before ObjectShown. Groups are loaded on
+    // the way (the shown page is stored first), so the one of the hit, or
+    // the last one searched, is selected afterwards; nothing is selected in
+    // the editor (the caller shows the hit).
+    bool SearchOtherPages(const QString &Searched, const QString &ObjectShown,
+                          TEditorSearchMode Mode, TEditorSearchHit &Hit);
+    // The same text searched again goes on after the hit shown.
+    void RememberSearch(const QString &Searched) { LastSearch = Searched; }
+
+    // Whether row Row of the page, showing Text, still needs translating:
+    // the rules of IsUntranslated for one row, with the text as shown.
+    bool RowNeedsTranslation(int Row, const QString &Text) const;
+    // How many texts of the selected group need translating, counted over
+    // its work data (the shown page as last stored).
+    int UntranslatedInGroup() const;
 
 private:
     QObject *Group(int Index) const;
@@ -167,12 +209,65 @@ private:
     // shows, or -1.
     int ResourceUnit(const QString &ObjectName) const;
     void LoadTranslator(const TCustomResourcesTranslator *Translator);
-    void NewResourcesPage(const QString &ObjectName);
     // Work key of a row, or -1 outside the page.
     int WorkKey(int Row) const;
     // Line of SourceStruct of a client row, or -1.
     int SourceLine(int Row) const;
     void CollectSameOriginal(int EditorItem, TWordList *SameLocStr) const;
+    // Makes the rows of the page of ObjectName: their work keys and source
+    // lines go to Work and Source, label and text to Row.
+    // Forms go to Forms, when given; Row gets the label of a plural form
+    // ("few: 2-4") as its third argument, empty for a whole text.
+    void MakePageRows(const QString &ObjectName, const QStringList &WordmillAdditionNames,
+                      TWordList &Work, TWordList &Source, TWordList *Forms,
+                      const std::function<void(const QString &Label, const QString &Text,
+                                               const QString &Form)> &Row);
+    // Of a text (one-line form), the form row Row shows; the text itself for
+    // a row of a whole text.
+    QString FormOfRow(int Row, const QString &Text) const;
+    // The item's text Whole (one-line form) with the form of row Row
+    // replaced by Content.
+    QString WithRowForm(int Row, const QString &Whole, const QString &Content) const;
+    // The text of the item whose rows start at Row, its forms joined; Row
+    // moves past them.
+    QString ItemText(int &Row) const;
+    QString SourceText(int Key, int SourceLine) const;
+    // The design text of a strings page's work item: its smart-string key
+    // without the context and disambiguation a text of a context has.
+    QString WorkDesign(int Key) const;
+    QString OriginalText(int Key) const;
+    // Whether a work item (line, item number or smart item) with the text
+    // Text needs translating; Source is its source line for a client.
+    bool ItemNeedsTranslation(int Key, int SourceLine, const QString &Text,
+                              int Row = -1) const;
+    // Splits the selected client's lines into its objects (one pass).
+    void IndexObjects(const QObject *Client);
+    // Groups the selected translator's strings by unit (one pass).
+    void IndexUnits(const TCustomResourcesTranslator *Translator);
+    // The objects of the selected group in form order; one empty name for a
+    // lexicon (its one page).
+    QStringList PagesOfGroup();
+
+    // The selected client's objects: the run of WorkStruct lines of each
+    // (lines are sorted by key, and a key starts with the component name)
+    // and the names in the order the form created its components.
+    struct TLineRun
+    {
+        int First = 0;
+        int Count = 0;
+    };
+    QHash<QString, TLineRun> fObjectLines;
+    QStringList fObjectOrder;
+    // The selected translator's strings of each unit, WorkSmartLexicon
+    // indexes in the translator's order without repeats.
+    struct TUnitString
+    {
+        int Work = 0;     // index in WorkSmartLexicon
+        int Resource = 0; // index in the translator's list
+    };
+    QHash<int, QList<TUnitString>> fUnitItems;
+    // Name of the selected group, as ClientName(-1) gives it.
+    QString fGroupName;
 
     // The text of the last search: the same text searched again continues
     // after the row found.

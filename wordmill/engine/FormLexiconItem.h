@@ -56,6 +56,9 @@ enum : int {
     TextFilesFilter = 47,           // "Text files"
     GlobalTranslationRemoved = 48,  // "Global translation removed"
     ItemsImported = 49,             // "%s item has been imported" (plural forms)
+    NotFound = 50,                  // "Not found"
+    RowCounter = 51,                // "Row %1 of %2 · %3 untranslated"
+    GroupUntranslated = 52,         // "%1 untranslated"
 };
 } // namespace FormLexiconItem
 

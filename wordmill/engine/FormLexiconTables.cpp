@@ -61,6 +61,9 @@ const TInternalLangDefs &EnglishDefs()
         u"Text files"_s, // 47
         u"Global translation removed"_s, // 48
         u"%s item has been imported\x1e%s items have been imported"_s, // 49: one, other
+        u"Not found"_s, // 50
+        u"Row %1 of %2 · %3 untranslated"_s, // 51
+        u"%1 untranslated"_s, // 52
     };
     return defs;
 }
@@ -120,6 +123,9 @@ const TInternalLangDefs &CzechDefs()
         u"Textové soubory"_s, // 47
         u"Odstraněn globální překlad"_s, // 48
         u"Importována %s položka\x1eImportovány %s položky\x1eImportováno %s položek"_s, // 49: one, few, other
+        u"Nenalezeno"_s, // 50
+        u"Řádek %1 z %2 · nepřeloženo %3"_s, // 51
+        u"nepřeloženo %1"_s, // 52
     };
     return defs;
 }
@@ -179,6 +185,9 @@ const TInternalLangDefs &SlovakDefs()
         u"Textové súbory"_s, // 47
         u"Odstránený globálny preklad"_s, // 48
         u"Importovaná %s položka\x1eImportované %s položky\x1eImportovaných %s položiek"_s, // 49: one, few, other
+        u"Nenájdené"_s, // 50
+        u"Riadok %1 z %2 · nepreložených %3"_s, // 51
+        u"nepreložených %1"_s, // 52
     };
     return defs;
 }
@@ -238,6 +247,9 @@ const TInternalLangDefs &ItalianDefs()
         u"File di testo"_s, // 47
         u"Traduzione globale rimosso"_s, // 48
         u"%s voce è stata importata\x1e%s di voci sono state importate\x1e%s voci sono state importate"_s, // 49: one, many, other
+        u"Non trovato"_s, // 50
+        u"Riga %1 di %2 · %3 non tradotte"_s, // 51
+        u"%1 non tradotte"_s, // 52
     };
     return defs;
 }

@@ -7,8 +7,8 @@
 namespace wordmill {
 
 // One built-in table of the library's own texts: element 0 the language's
-// name, element 1 its ISO 639-1 code, elements 2 to 51 items 0 to 49.
-using TInternalLangDefs = std::array<QString, 52>;
+// name, element 1 its ISO 639-1 code, the rest the items from 0 on.
+using TInternalLangDefs = std::array<QString, 55>;
 // Positions in a table: the name, the code, and where item 0 starts.
 inline constexpr int InternalLangNameAt = 0;
 inline constexpr int InternalLangCodeAt = 1;

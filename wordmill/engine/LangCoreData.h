@@ -129,6 +129,13 @@ public:
     virtual QString EditorExecute(int EMode) = 0;
     // Appends a row with a label and a text to the page.
     virtual void AddEditorRow(const QString &PropertyName, const QString &Value) = 0;
+    // A row showing one plural form of an item: Form names its category
+    // and example counts ("few: 2-4"), shown after the label.
+    virtual void AddEditorRow(const QString &PropertyName, const QString &Value,
+                              const QString &Form)
+    {
+        AddEditorRow(Form.isEmpty() ? PropertyName : PropertyName + u' ' + Form, Value);
+    }
     // The text of a row as the user left it: cut at control characters at
     // both ends, the remaining ones escaped.
     virtual QString GetEditorRow(int Row) = 0;

@@ -16,6 +16,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <functional>
 
@@ -48,6 +49,10 @@ void TLanguageLoader::ResetToDesignLanguage(int Flags, const TLoadSettings &Sett
 bool TLanguageLoader::LoadLanguage(const QString &Name, int Flags, const QString &Chain)
 {
     const TLoadSettings settings = fHost.LoadSettings();
+    ++fLoads;
+    const bool deferCache = fDeferredCacheName == Name && Flags == 0;
+    if (Flags == 0)
+        fDeferredCacheName.clear();
     ResetToDesignLanguage(Flags, settings);
     TLangCoreData &d = fData;
     const int index = d.IndexOfLanguage(Name);
@@ -71,8 +76,13 @@ bool TLanguageLoader::LoadLanguage(const QString &Name, int Flags, const QString
     const bool loaded = LoadLanguageFile(Name, Flags, Chain, source, settings);
     if (cacheable) {
         fChainRecord = nullptr;
-        if (loaded && fChainCacheable)
+        if (loaded && fChainCacheable && !deferCache)
             StoreLanguageCache(Name, source, chain, settings);
+        else if (loaded && fChainCacheable)
+            QTimer::singleShot(0, &fDeferredWrites, [=, this, after = fLoads] {
+                if (fLoads == after)
+                    StoreLanguageCache(Name, source, chain, settings);
+            });
     }
     return loaded;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringConverter>
 
@@ -88,6 +89,12 @@ public:
     // written; the previous file is then left intact.
     void SaveLanguageFile(const QString &Name, const QString &SuperiorName, const QString &Code,
                           const QString &FileName);
+    // The next plain load of the language Name writes its compiled cache
+    // once the event loop is idle instead of at once: after the editor
+    // saved the language, the user waits for the switch to it, not for its
+    // cache. A load of any language before then drops the deferred write
+    // (the stores hold that language then).
+    void DeferCacheOfNextLoad(const QString &Name) { fDeferredCacheName = Name; }
     // What SaveLanguageFile writes: the current translation data under the
     // given header values (lexicons and items without text are left out).
     TLanguageFileData LanguageFileData(const QString &Name, const QString &SuperiorName,
@@ -134,6 +141,12 @@ private:
     // all of them were files that could be read.
     QList<TLanguageCacheSource> *fChainRecord = nullptr;
     bool fChainCacheable = true;
+    // The language whose next load defers its cache, and the count of loads
+    // that tells a deferred write whether the stores still hold its language.
+    QString fDeferredCacheName;
+    quint64 fLoads = 0;
+    // Owns the deferred writes' timers: none fires once the loader is gone.
+    QObject fDeferredWrites;
 };
 
 } // namespace wordmill
