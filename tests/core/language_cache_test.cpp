@@ -256,18 +256,21 @@ TEST_F(LanguageCache, ADeferredCacheIsWrittenWhenTheEventLoopIsIdle)
 {
     engine.Loader().DeferCacheOfNextLoad(u"Testish"_s);
     engine.Translate(u"Testish"_s);
-    EXPECT_TRUE(CacheFiles().isEmpty()) << "written on the switch's path";
+    WaitForLanguageCacheWrites();
+    EXPECT_TRUE(CacheFiles().isEmpty()) << "handed to the writer on the switch's path";
     QCoreApplication::processEvents();
+    WaitForLanguageCacheWrites();
     ASSERT_EQ(CacheFiles().size(), 1);
     SwitchToTestish();
-    EXPECT_TRUE(FromCache(Caption()));
+    EXPECT_TRUE(FromCache());
 
     WriteTestish(u"Jmeno-2"_s);
     engine.Loader().DeferCacheOfNextLoad(u"Testish"_s);
     engine.Translate(u"Testish"_s);
     engine.Translate(u"design"_s);
     QCoreApplication::processEvents();
+    WaitForLanguageCacheWrites();
     engine.Translate(u"Testish"_s);
-    EXPECT_FALSE(FromCache(Caption())) << "the stores held the design language when it was due";
+    EXPECT_FALSE(FromCache()) << "the stores held the design language when it was due";
     ExpectTestish(u"Jmeno-2"_s, u"Base-1"_s);
 }
