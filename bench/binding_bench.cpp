@@ -262,8 +262,10 @@ void Switch(benchmark::State &state, bool cached)
     // The first switch to each language makes its cache and the client's
     // binding table; the timed switches find both.
     if (cached)
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
             engine->Translate(Languages[i % 2]);
+            WaitForLanguageCacheWrites();
+        }
 
     int language = 0;
     for (auto _ : state) {

@@ -18,6 +18,7 @@
 
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillSys.h>
+#include <wordmill/engine/LanguageCacheWriter_p.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -131,11 +133,13 @@ void Load(benchmark::State &state, Kind kind, bool cached)
     const int n = int(state.range(0));
     World w(FolderFor(kind, n), bench::LanguageName(kind, n), n, cached);
     const bool smart = kind == Kind::Smart;
-    // The first load makes the cache and the second takes it; the timed
-    // ones find it as every later switch does.
+    // The first load makes the cache (on the writer's thread) and the second
+    // takes it; the timed ones find it as every later switch does.
     if (cached)
-        for (int i = 0; i < 2; ++i)
+        for (int i = 0; i < 2; ++i) {
             w.engine->Translate(w.language);
+            WaitForLanguageCacheWrites();
+        }
     for (auto _ : state)
         benchmark::DoNotOptimize(smart ? MeasuredWordmillSmart(w) : MeasuredWordmillItems(w));
     const TDesignedLexicon *last = w.lexicons.back();
@@ -151,6 +155,36 @@ void Load(benchmark::State &state, Kind kind, bool cached)
 void WordmillLoad(benchmark::State &state, Kind kind)
 {
     Load(state, kind, true);
+}
+
+// The first switch of a program to a language: the file is parsed and the
+// cache handed to the writer's thread. The user waits for the switch, not
+// the write: the writer is held back while the switch and the lookups are
+// timed, and writes between the timed runs; every timed run finds no cache.
+void WordmillFirstLoad(benchmark::State &state, Kind kind)
+{
+    const int n = int(state.range(0));
+    World w(FolderFor(kind, n), bench::LanguageName(kind, n), n, false);
+    const QString cache = bench::DataDir() + u"cache-first"_s;
+    w.engine->SetLanguageCacheFolder(cache);
+    const bool smart = kind == Kind::Smart;
+    TLanguageCacheWriter &writer = TLanguageCacheWriter::Instance();
+    for (auto _ : state) {
+        state.PauseTiming();
+        WaitForLanguageCacheWrites();
+        QDir(cache).removeRecursively();
+        std::promise<void> gate;
+        writer.Post([opened = gate.get_future().share()](std::stop_token) { opened.wait(); });
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(smart ? MeasuredWordmillSmart(w) : MeasuredWordmillItems(w));
+        state.PauseTiming();
+        gate.set_value();
+        state.ResumeTiming();
+    }
+    WaitForLanguageCacheWrites();
+    if (QDir(cache).isEmpty())
+        state.SkipWithError("no cache was written");
+    SetPerText(state, kind == Kind::AllThree ? 3.0 * n : double(n));
 }
 
 // Every load parses the language file.
@@ -207,6 +241,9 @@ void Sizes(benchmark::internal::Benchmark *b)
 BENCHMARK_CAPTURE(WordmillLoad, lexicon, Kind::Lexicon)->Apply(Sizes);
 BENCHMARK_CAPTURE(WordmillLoad, smart, Kind::Smart)->Apply(Sizes);
 BENCHMARK_CAPTURE(WordmillLoad, three, Kind::AllThree)->Apply(Sizes);
+BENCHMARK_CAPTURE(WordmillFirstLoad, lexicon, Kind::Lexicon)->Apply(Sizes);
+BENCHMARK_CAPTURE(WordmillFirstLoad, smart, Kind::Smart)->Apply(Sizes);
+BENCHMARK_CAPTURE(WordmillFirstLoad, three, Kind::AllThree)->Apply(Sizes);
 BENCHMARK_CAPTURE(WordmillTextLoad, lexicon, Kind::Lexicon)->Apply(Sizes);
 BENCHMARK_CAPTURE(WordmillTextLoad, smart, Kind::Smart)->Apply(Sizes);
 BENCHMARK_CAPTURE(WordmillTextLoad, three, Kind::AllThree)->Apply(Sizes);

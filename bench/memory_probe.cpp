@@ -2,11 +2,14 @@
 // beside the same for Qt's translator. Run once per measurement in a fresh
 // process (bench/run_table.py does so); nothing here is timed.
 //
-//   memory_probe wordmill <lexicon|smart|three> <N> [text|first|cached]
+//   memory_probe wordmill <lexicon|smart|three> <N> [text|first|cached|second]
 //
 // text (the default) parses the language file with the cache off; first is
-// the first load, which parses and writes the compiled cache; cached loads
-// from the cache made beforehand.
+// the first load, which parses and hands the compiled cache to the writer
+// (waited for, outside the switch's time); cached loads from the cache made
+// beforehand in the same process; second loads from the cache an earlier
+// process made (first with the same $WORDMILL_PROBE_CACHE). Besides the
+// heap, the wall time of the switch itself is printed (switch_ms).
 //   memory_probe qt <N> <contexts>
 //
 // prints one JSON object: the size of the file read, the heap held once it
@@ -21,6 +24,7 @@
 #include <wordmill/WordmillSys.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTranslator>
 
@@ -131,6 +135,7 @@ struct Figures
     long long file = 0;
     long long held = 0;
     long long peak = 0;
+    double switchMs = 0;
 };
 
 // Runs load() and tells the heap it leaves behind and its peak above the
@@ -152,8 +157,12 @@ int ProbeWordmill(Kind kind, int n, const QString &mode)
     form.setObjectName(u"Form1"_s);
     auto *engine = new TestEngine(&form);
     engine->langsDir = dir;
+    // A folder kept between processes when given, else one of its own.
     QTemporaryDir cache;
-    engine->SetLanguageCacheFolder(mode == u"text"_s ? QString() : cache.path());
+    const QString kept = qEnvironmentVariable("WORDMILL_PROBE_CACHE");
+    engine->SetLanguageCacheFolder(mode == u"text"_s ? QString()
+                                   : kept.isEmpty()  ? cache.path()
+                                                     : kept);
     QStringList designs;
     for (int i = 0; i < n; ++i)
         designs.append(bench::DesignText(i));
@@ -171,16 +180,26 @@ int ProbeWordmill(Kind kind, int n, const QString &mode)
     const QString language = bench::LanguageName(kind, n);
     if (mode == u"cached"_s) {
         engine->Translate(language); // makes the cache
+        WaitForLanguageCacheWrites();
         engine->Translate(engine->DesignLanguageName());
     }
-    Measure(f, [&] { engine->Translate(language); });
+    // The first load's cache is written on another thread; what it holds
+    // while it writes counts to the peak.
+    Measure(f, [&] {
+        QElapsedTimer timer;
+        timer.start();
+        engine->Translate(language);
+        f.switchMs = double(timer.nsecsElapsed()) / 1e6;
+        WaitForLanguageCacheWrites();
+    });
     if (engine->CurrentLanguage() != language) {
         std::fprintf(stderr, "memory_probe: %s was not loaded\n", qPrintable(language));
         return 1;
     }
     std::printf("{\"side\": \"wordmill\", \"kind\": \"%s\", \"mode\": \"%s\", \"n\": %d, "
-                "\"file\": %lld, \"held\": %lld, \"peak\": %lld}\n",
-                qPrintable(bench::KindName(kind)), qPrintable(mode), n, f.file, f.held, f.peak);
+                "\"file\": %lld, \"held\": %lld, \"peak\": %lld, \"switch_ms\": %.3f}\n",
+                qPrintable(bench::KindName(kind)), qPrintable(mode), n, f.file, f.held, f.peak,
+                f.switchMs);
     return 0;
 }
 
@@ -224,7 +243,7 @@ int main(int argc, char **argv)
     if (args.size() >= 4 && args.at(1) == u"qt"_s)
         return ProbeQt(args.at(2).toInt(), args.at(3).toInt());
     std::fprintf(stderr, "usage: memory_probe wordmill <lexicon|smart|component|three> <N> "
-                         "[text|first|cached]\n"
+                         "[text|first|cached|second]\n"
                          "       memory_probe qt <N> <contexts>\n");
     return 2;
 }

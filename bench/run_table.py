@@ -22,12 +22,15 @@ very same files.
 """
 
 import argparse
+import glob
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
+import time
 
 SIZES = [1000, 10000, 60000, 200000]
 GOAL_SIZES = [10000, 60000, 200000]
@@ -86,10 +89,58 @@ EDITOR_STEPS = [('Open', 'open the window on the language'),
                 ('Save', 'save')]
 
 
+def startup(bench, repetitions, env):
+    """Process start to the first paint of the setup window and of plain Qt
+    with the same widgets: with an empty language folder, and starting in a
+    60k language (the three-kind file; the system's locale names it) beside
+    Qt with the .qm of as many messages. The setup program's first start in
+    that language parses it (its cache is cleared); the later starts take
+    the cache."""
+    probe_program = os.path.join(bench, 'startup_probe')
+    if not os.path.exists(probe_program):
+        return {}
+    data = env['WORDMILL_BENCH_DATA']
+    lang = os.path.join(bench, 'lang')  # beside the program, as the setup expects
+
+    def once(args, extra=None):
+        started = time.time()
+        out = subprocess.run([probe_program] + args, check=True, capture_output=True, text=True,
+                             env=dict(env, **(extra or {})), timeout=300).stdout
+        figures = json.loads(out.strip().splitlines()[-1])
+        figures['start_ms'] = (figures['paint_epoch_us'] - started * 1e6) / 1000
+        return figures
+
+    def best(args, extra=None):
+        runs = [once(args, extra) for _ in range(repetitions)]
+        return {key: min(run[key] for run in runs) for key in ('start_ms', 'build_ms')}
+
+    out = {}
+    shutil.rmtree(lang, ignore_errors=True)
+    os.makedirs(lang)
+    out['setup-empty'] = best(['setup'])
+    out['qt-empty'] = best(['qt'])
+    language = glob.glob(os.path.join(data, 'three-60000x1', '*three-60000-0.lng'))
+    qm = glob.glob(os.path.join(data, 'qt', '*-qt-60000x3.qm'))
+    if language and qm:
+        shutil.copy(language[0], lang)
+        german = {'LANG': 'de_DE.UTF-8', 'LC_ALL': ''}
+        shutil.rmtree(os.path.join(env['XDG_CACHE_HOME'], 'startup_probe'), ignore_errors=True)
+        first = once(['setup'], german)
+        out['setup-60k-first'] = {key: first[key] for key in ('start_ms', 'build_ms')}
+        out['setup-60k'] = best(['setup'], german)
+        out['qt-60k'] = best(['qt', qm[0]], german)
+    shutil.rmtree(lang, ignore_errors=True)
+    return out
+
+
 def measure(build, repetitions, with_callgrind, editor_only=False):
     env = dict(os.environ)
     env.setdefault('WORDMILL_BENCH_DATA', os.path.join(build, 'bench-data'))
     env.setdefault('QT_QPA_PLATFORM', 'offscreen')
+    # Whatever a program writes to its cache and settings folders stays in
+    # the build.
+    for name, folder in (('XDG_CACHE_HOME', 'cache'), ('XDG_CONFIG_HOME', 'config')):
+        env[name] = os.path.join(build, 'bench-home', folder)
     bench = os.path.join(build, 'bench')
     engine = os.path.join(bench, 'engine_bench')
     binding = os.path.join(bench, 'binding_bench')
@@ -105,14 +156,20 @@ def measure(build, repetitions, with_callgrind, editor_only=False):
     r['times'].update(run_json(binding, repetitions, env=env))
     for kind in ('three', 'lexicon', 'smart'):
         r['memory'][kind] = probe(probe_program, ['wordmill', kind, '60000'], env)
-        for mode in ('first', 'cached'):
-            try:
-                r['memory'][f'{kind}-{mode}'] = probe(
-                    probe_program, ['wordmill', kind, '60000', mode], env)
-            except subprocess.CalledProcessError:
-                pass  # a build from before the cache
+        # first writes the cache into a folder that a second process then
+        # takes it from; cached takes it in the process that made it.
+        with tempfile.TemporaryDirectory() as kept:
+            for mode in ('first', 'second', 'cached'):
+                try:
+                    r['memory'][f'{kind}-{mode}'] = probe(
+                        probe_program, ['wordmill', kind, '60000', mode],
+                        dict(env, WORDMILL_PROBE_CACHE=kept) if mode != 'cached' else env)
+                except subprocess.CalledProcessError:
+                    pass  # a build from before the cache, or before "second"
     for contexts in (1, 3):
         r['memory'][f'qt{contexts}'] = probe(probe_program, ['qt', '60000', str(contexts)], env)
+    print('  start-up ...', file=sys.stderr)
+    r['startup'] = startup(bench, repetitions, env)
     if with_callgrind:
         for name, program, filt in [
                 ('three', engine, 'WordmillLoad/three/60000$'),
@@ -149,9 +206,13 @@ def rows(r):
     def add(label, w, q, goal, fmt=fmt_ms):
         out.append((label, w, q, (w / q) if (w is not None and q) else None, goal, fmt))
 
-    # The goal rows measure a switch as applications make it, with the
-    # compiled cache; the "text file" rows parse the file on every load.
+    # The paths a user meets: a language the running program showed before
+    # (from the compiled cache), the first switch of a program (parsing the
+    # file; the cache is written on another thread) and a language never
+    # seen with the cache off (parsing the file on every load).
     for prefix, switch, source in (('WordmillLoad', 'WordmillSwitch', ''),
+                                   ('WordmillFirstLoad', None,
+                                    ' (first switch, writing the cache)'),
                                    ('WordmillTextLoad', 'WordmillTextSwitch', ' (text file)')):
         add(f'engine_bench file, N = 60,000 (3N translations, N lookups) vs Qt N messages{source}',
             t.get(f'{prefix}/three/60000'), qt(60000), 1.5)
@@ -161,10 +222,20 @@ def rows(r):
         for n in GOAL_SIZES:
             add(f'{n:,} smart pairs, load + lookups by text{source}',
                 t.get(f'{prefix}/smart/{n}'), qt(n), 1.3)
-        add(f'2,000-widget form, one full switch{source}', t.get(switch), t.get('QtSwitch'), 1.0)
+        if switch:
+            add(f'2,000-widget form, one full switch{source}', t.get(switch), t.get('QtSwitch'),
+                1.0)
 
     m = r['memory']
-    for suffix, source in (('', ' (text file)'), ('-cached', ' (from the cache)')):
+    for kind, label in (('three', 'the 60k language file'), ('lexicon', '60k lexicon items'),
+                        ('smart', '60k smart pairs')):
+        first, second = m.get(f'{kind}-first'), m.get(f'{kind}-second')
+        if first and second and 'switch_ms' in first:
+            add(f'{label}: switch of a second process (from the cache) vs the first process\'s',
+                second['switch_ms'], first['switch_ms'], 0.5)
+    for suffix, source in (('', ' (text file)'), ('-first', ' (first switch, writing the cache)'),
+                           ('-second', ' (from the cache, another process)'),
+                           ('-cached', ' (from the cache)')):
         if f'three{suffix}' not in m:
             continue
         add(f'heap held by the loaded 60k language vs the equivalent .qm (3N messages){source}',
@@ -186,6 +257,16 @@ def rows(r):
                 out.append((f'per-text time {kind}, 1k to 200k (max / min){source}',
                             max(per) * 1e6, min(per) * 1e6, max(per) / min(per), 1.2,
                             lambda v: '-' if v is None else f'{v:.0f} ns'))
+    st = r.get('startup', {})
+    for setup, qt, label in (
+            ('setup-empty', 'qt-empty', 'an empty language folder'),
+            ('setup-60k-first', 'qt-60k', 'starting in a 60k language, its first start'),
+            ('setup-60k', 'qt-60k', 'starting in a 60k language (its cache made before)')):
+        if setup in st and qt in st:
+            add(f'setup window, process start to first paint vs plain Qt, {label}',
+                st[setup]['start_ms'], st[qt]['start_ms'], None)
+            add(f'setup window, building it (form, engine, first switch) vs plain Qt, {label}',
+                st[setup]['build_ms'], st[qt]['build_ms'], None)
     refresh = t.get('WordmillRefresh/60000/10')
     add('RefreshLanguages, ten 60k files vs one load of the 60k file (text file)',
         refresh, t.get('WordmillTextLoad/three/60000', t.get('WordmillLoad/three/60000')), 1.0)
@@ -207,8 +288,9 @@ def print_table(after, before=None):
         if before:
             _, bw, _, bratio, _, _ = b_rows.get(label, (label, None, None, None, None, None))
             line += f'{fmt(bw)} | {fmt_ratio(bratio)} | '
-        met = '-' if ratio is None else ('yes' if ratio <= goal else 'no')
-        line += f'{fmt(w)} | {fmt(q)} | {fmt_ratio(ratio)} | ≤ {goal}× | {met} |'
+        met = '-' if ratio is None or goal is None else ('yes' if ratio <= goal else 'no')
+        shown_goal = '-' if goal is None else f'≤ {goal}×'
+        line += f'{fmt(w)} | {fmt(q)} | {fmt_ratio(ratio)} | {shown_goal} | {met} |'
         print(line)
     per_file = after['times'].get('WordmillRefresh/60000/10')
     if per_file is not None:

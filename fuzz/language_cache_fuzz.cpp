@@ -2,6 +2,7 @@
 // hash of its own body, which random bytes never match: the input is taken
 // once as it is and once with its size and hash made to fit, so that the
 // reader of the stores behind the check is fuzzed as well.
+#include <wordmill/format/LanguageCacheBytes_p.h>
 #include <wordmill/format/LanguageCache_p.h>
 #include <wordmill/stores/ComponentStructure.h>
 #include <wordmill/stores/LexiconData.h>
@@ -32,11 +33,13 @@ void Read(const QByteArray &bytes)
             __builtin_trap(); // a refusal always says why
         return;
     }
-    // The stores refer to the bytes: they go before the bytes do.
+    // The stores share the block, which lives on as long as they do.
+    TLanguageCacheBytes block;
+    block.SetBytes(bytes);
     TComponentStructure lines;
     TLexiconData lexicons;
     TSmartLexiconData smart;
-    ReadLanguageCacheStores(bytes, lines, lexicons, smart, &problem);
+    ReadLanguageCacheStores(block, lines, lexicons, smart, &problem);
     qsizetype total = 0;
     for (int i = 0; i < lines.Count(); ++i)
         total += lines.LineID(i).size() + lines.Translation(i).size();

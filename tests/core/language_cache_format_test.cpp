@@ -4,6 +4,7 @@
 #include "TestPrinters.h"
 
 #include <wordmill/WordmillSys.h>
+#include <wordmill/format/LanguageCacheBytes_p.h>
 #include <wordmill/format/LanguageCache_p.h>
 
 #include <QBuffer>
@@ -106,7 +107,9 @@ TEST(LanguageCacheFormat, KeepsTheStoresAndWhatTheyWereMadeFrom)
 
     Stores original, read;
     Fill(original);
-    ASSERT_TRUE(ReadLanguageCacheStores(bytes, read.lines, read.lexicons, read.smart, &problem))
+    TLanguageCacheBytes block;
+    block.SetBytes(bytes);
+    ASSERT_TRUE(ReadLanguageCacheStores(block, read.lines, read.lexicons, read.smart, &problem))
         << qPrintable(problem);
     EXPECT_EQ(Dump(read), Dump(original));
 }
@@ -150,11 +153,11 @@ const Damage damages[] = {
      }},
     {"chain_count_too_large",
      [](QByteArray &b) {
-         // The count follows the settings text.
+         // The count follows the settings text and its closing zero.
          quint32 settings = 0;
          std::memcpy(&settings, b.constData() + 32, sizeof settings);
          const quint32 huge = 0x7fffffff;
-         std::memcpy(b.data() + 36 + settings * 2, &huge, sizeof huge);
+         std::memcpy(b.data() + 36 + settings * 2 + 2, &huge, sizeof huge);
          FitHeader(b);
      }},
     {"stores_cut_short_behind_a_fitting_header",
@@ -185,7 +188,9 @@ TEST_P(DamagedCache, IsRefusedWithAReason)
     }
     ASSERT_TRUE(infoRead) << qPrintable(problem);
     Stores s;
-    EXPECT_FALSE(ReadLanguageCacheStores(bytes, s.lines, s.lexicons, s.smart, &problem));
+    TLanguageCacheBytes block;
+    block.SetBytes(bytes);
+    EXPECT_FALSE(ReadLanguageCacheStores(block, s.lines, s.lexicons, s.smart, &problem));
     EXPECT_FALSE(problem.isEmpty());
 }
 

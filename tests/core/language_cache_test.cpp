@@ -24,13 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A text the stores took from a cache refers to the mapped file instead of
-// owning its characters.
-bool FromCache(const QString &text)
-{
-    return !text.isEmpty() && const_cast<QString &>(text).data_ptr().d_ptr() == nullptr;
-}
-
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -92,13 +85,22 @@ public:
     {
         return engine.LData()->DataStruct.GetString(u"Edit1"_s, u"Form1"_s, 0, QString());
     }
+    // Texts the stores took from a cache share the block it was read into,
+    // instead of each owning its characters.
+    bool FromCache() const
+    {
+        QString caption = Caption();
+        QString smart = engine.LData()->SmartLexicon.ReadItem(u"Ano"_s);
+        return !caption.isEmpty() && caption.data_ptr().d_ptr() == smart.data_ptr().d_ptr();
+    }
 
-    // Switches away and back to Testish.
+    // Switches away and back to Testish, and lets the cache be written.
     void SwitchToTestish()
     {
         engine.Translate(u"design"_s);
         engine.Translate(u"Testish"_s);
         ASSERT_EQ(engine.CurrentLanguage(), u"Testish"_s);
+        WaitForLanguageCacheWrites();
     }
 
     // What every load of Testish must leave, from the cache or not.
@@ -121,10 +123,10 @@ public:
 TEST_F(LanguageCache, TheSecondSwitchTakesTheStoresFromTheCache)
 {
     SwitchToTestish();
-    EXPECT_FALSE(FromCache(Caption()));
+    EXPECT_FALSE(FromCache());
     ASSERT_EQ(CacheFiles().size(), 1);
     SwitchToTestish();
-    EXPECT_TRUE(FromCache(Caption()));
+    EXPECT_TRUE(FromCache());
     ExpectTestish(u"Jmeno-1"_s, u"Base-1"_s);
     // Nothing is ever written beside the language files.
     EXPECT_EQ(QDir(engine.langsDir).entryList(QDir::Files, QDir::Name),
@@ -138,8 +140,8 @@ struct Change
     std::function<void(LanguageCache &)> change;
     QString caption = u"Jmeno-1"_s;
     QString baseCaption = u"Base-1"_s;
-    // How many cache files there are afterwards (other settings make a
-    // cache of their own).
+    // How many cache files there are afterwards: a language has one,
+    // whatever changed.
     int caches = 1;
 
     friend void PrintTo(const Change &c, std::ostream *os) { *os << c.name; }
@@ -149,10 +151,9 @@ class CacheChanges : public LanguageCache, public testing::WithParamInterface<Ch
 {
 };
 
-// Replaces a cache file by a changed copy. A cache is only ever replaced,
-// never changed in place: a file changed under a mapping is as far out of
-// reach as a translation file changed under Qt's translator. (The format's
-// own checks of damaged bytes are tested with the format.)
+// Replaces a cache file by a changed copy. (Caches changed in place are
+// among the trials; the format's own checks of damaged bytes are tested
+// with the format.)
 void Replace(const QString &path, const std::function<void(QByteArray &)> &how)
 {
     QFile file(path);
@@ -181,8 +182,7 @@ const Change changes[] = {
          Replace(t.CacheFile(), [](QByteArray &b) { b[16] = char(b[16] ^ 1); });
      }},
     {"cache_deleted", [](LanguageCache &t) { QFile::remove(t.CacheFile()); }},
-    {"settings_changed", [](LanguageCache &t) { t.engine.SetTranslateWordmill(true); },
-     u"Jmeno-1"_s, u"Base-1"_s, 2},
+    {"settings_changed", [](LanguageCache &t) { t.engine.SetTranslateWordmill(true); }},
     {"language_added_to_the_folder",
      [](LanguageCache &t) {
          WriteFile(t.engine.langsDir + u"other.lng"_s,
@@ -190,23 +190,22 @@ const Change changes[] = {
                          "0\t%LEXICON_STRINGS\r\n0\t%SMART_STRINGS\r\n"_s));
          t.engine.RefreshLanguages();
          ASSERT_EQ(t.engine.LData()->Languages().size(), 4); // design, Base, Other, Testish
-     },
-     u"Jmeno-1"_s, u"Base-1"_s, 2},
+     }},
 };
 
 TEST_P(CacheChanges, AreNeverMissedAndTheCacheIsMadeAgain)
 {
     SwitchToTestish();
     SwitchToTestish();
-    ASSERT_TRUE(FromCache(Caption()));
+    ASSERT_TRUE(FromCache());
 
     GetParam().change(*this);
     SwitchToTestish();
-    EXPECT_FALSE(FromCache(Caption())) << "a stale or broken cache was used";
+    EXPECT_FALSE(FromCache()) << "a stale or broken cache was used";
     ExpectTestish(GetParam().caption, GetParam().baseCaption);
 
     SwitchToTestish();
-    EXPECT_TRUE(FromCache(Caption())) << "the cache was not made again";
+    EXPECT_TRUE(FromCache()) << "the cache was not made again";
     ExpectTestish(GetParam().caption, GetParam().baseCaption);
     EXPECT_EQ(CacheFiles().size(), GetParam().caches);
 }
@@ -219,7 +218,7 @@ TEST_F(LanguageCache, AnEmptyFolderTurnsItOffAndEmbeddedLanguagesAreNotCached)
     engine.SetLanguageCacheFolder(QString());
     SwitchToTestish();
     SwitchToTestish();
-    EXPECT_FALSE(FromCache(Caption()));
+    EXPECT_FALSE(FromCache());
     ExpectTestish(u"Jmeno-1"_s, u"Base-1"_s);
 
     engine.SetLanguageCacheFolder(CacheFolder());
@@ -257,18 +256,21 @@ TEST_F(LanguageCache, ADeferredCacheIsWrittenWhenTheEventLoopIsIdle)
 {
     engine.Loader().DeferCacheOfNextLoad(u"Testish"_s);
     engine.Translate(u"Testish"_s);
-    EXPECT_TRUE(CacheFiles().isEmpty()) << "written on the switch's path";
+    WaitForLanguageCacheWrites();
+    EXPECT_TRUE(CacheFiles().isEmpty()) << "handed to the writer on the switch's path";
     QCoreApplication::processEvents();
+    WaitForLanguageCacheWrites();
     ASSERT_EQ(CacheFiles().size(), 1);
     SwitchToTestish();
-    EXPECT_TRUE(FromCache(Caption()));
+    EXPECT_TRUE(FromCache());
 
     WriteTestish(u"Jmeno-2"_s);
     engine.Loader().DeferCacheOfNextLoad(u"Testish"_s);
     engine.Translate(u"Testish"_s);
     engine.Translate(u"design"_s);
     QCoreApplication::processEvents();
+    WaitForLanguageCacheWrites();
     engine.Translate(u"Testish"_s);
-    EXPECT_FALSE(FromCache(Caption())) << "the stores held the design language when it was due";
+    EXPECT_FALSE(FromCache()) << "the stores held the design language when it was due";
     ExpectTestish(u"Jmeno-2"_s, u"Base-1"_s);
 }

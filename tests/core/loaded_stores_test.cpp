@@ -331,6 +331,7 @@ public:
             out += u"-- flags %1\n"_s.arg(flags) + dump;
             if (flags == 0) {
                 Uncached = dump + OwnTexts();
+                WaitForLanguageCacheWrites();
                 const bool again = engine->LoadLanguage(u"Fuzz"_s, 0, QString());
                 Cached = Dump(*engine, again) + OwnTexts();
             }

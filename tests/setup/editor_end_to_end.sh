@@ -23,6 +23,9 @@ for tool in Xvfb xdotool import convert iconv; do
 done
 
 work=$(mktemp -d)
+# The program's settings and language caches go to the run's own folder,
+# never the user's.
+export XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache XDG_DATA_HOME=$work/data
 xvfb_pid=
 app_pid=
 cleanup() {

@@ -1,19 +1,26 @@
 // The compiled cache of loaded languages.
 //
 // A plain language switch reads the language's file and its superiors and
-// merges them into the stores. Afterwards the engine writes what the stores
-// hold to a cache file in the user's cache folder, with the size and content
-// hash of every file it read and the settings that shaped the load. The next
-// switch to that language checks all of that and, when nothing changed,
-// takes the stores from the cache instead of parsing: the cache is mapped and
-// the stores' texts refer to it where they lie, so that the texts are not
-// copied at all.
+// merges them into the stores. Afterwards the engine hands what the stores
+// hold (their texts, shared, not copied) to the cache writer's thread, which
+// writes a cache file into the application's cache folder, with the size,
+// content hash and stamp of every file the load read and the settings that
+// shaped it. The next switch to that language checks all of that and, when
+// nothing changed, takes the stores from the cache instead of parsing. A
+// file whose settled stamp is unchanged is not read again for the check,
+// nor is a cache whose content this process already checked.
 //
-// Texts handed out from the stores may live anywhere (a label keeps its
-// text), so a cache that has been taken into the stores stays mapped until
-// the process ends; switching back to a language maps its cache only once.
-// The cache is written whole or not at all (a save file), and a changed
-// cache gets a new inode, so a mapping never sees its bytes change.
+// The cache is read whole into one block of memory that the stores' texts
+// share: a text handed out (a label keeps its text) keeps the block alive,
+// and the block goes when the last text made from it does. Nothing refers to
+// the file itself, so a cache file that is cut short, replaced or removed
+// later cannot reach a text. Only a regular file of this user's with one
+// link is read, never through a link; the folder is this user's alone.
+//
+// A language has one cache file, named after its name and source: a changed
+// file replaces it. At the first switch of a process the writer's thread
+// removes the caches not used for a month and, beyond the size limit, the
+// least recently used.
 //
 // The language files stay the only source of truth: a cache that is stale,
 // foreign, damaged or unreadable is ignored (and replaced), and a cache that
@@ -21,20 +28,24 @@
 
 #include "LanguageLoader.h"
 
+#include "LanguageCacheWriter_p.h"
+
+#include <wordmill/format/LanguageCacheBytes_p.h>
+#include <wordmill/format/LanguageCacheFolder_p.h>
 #include <wordmill/format/LanguageCache_p.h>
 #include <wordmill/format/LanguageFile.h>
 
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/FormTexts.h>
 #include <wordmill/engine/LangCoreData.h>
-#include <wordmill/format/FileBytes_p.h>
 
 #include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
-#include <QHash>
+#include <QIODevice>
 #include <QMutex>
-#include <QSaveFile>
+#include <QSet>
+
+#include <chrono>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -42,40 +53,65 @@ namespace wordmill {
 
 namespace {
 
-// A cache file kept mapped for the rest of the process.
-struct KeptCache
-{
-    QFile *File = nullptr;
-    QByteArrayView Bytes;
-};
+// Caches not used for this long are removed.
+constexpr std::chrono::days UnusedCacheAge{30};
 
-// The caches taken into stores, by path, size and content hash. Never
-// freed: texts made from them may be anywhere until the process ends.
-struct KeptCaches
+// Sweeps each cache folder once per process, in the background.
+void sweepOnce(const QString &folder, qint64 limit)
+{
+    static QMutex lock;
+    static QSet<QString> swept;
+    {
+        QMutexLocker locker(&lock);
+        if (swept.contains(folder))
+            return;
+        swept.insert(folder);
+    }
+    TLanguageCacheWriter::Instance().Post([folder, limit](std::stop_token) {
+        const int removed = TLanguageCacheFolder(folder).Sweep(limit, UnusedCacheAge);
+        if (removed)
+            qCInfo(lcWordmillCache) << "removed" << removed << "language caches from" << folder;
+    });
+}
+
+// The cache files whose content this process wrote or checked, by path, with
+// the stamp they had: while a file keeps that stamp (the system changes it
+// with any change of the file) its content need not be hashed again.
+struct KnownCaches
 {
     QMutex Lock;
-    QHash<QString, KeptCache> ByKey;
+    QHash<QString, TFileStamp> ByPath;
 };
 
-KeptCaches &keptCaches()
+KnownCaches &knownCaches()
 {
-    static auto *kept = new KeptCaches;
-    return *kept;
+    static KnownCaches known;
+    return known;
 }
 
-QString keptKey(const QString &path, quint64 size, quint64 hash)
+bool isKnown(const QString &path, const TFileStamp &stamp)
 {
-    return path + u'|' + QString::number(size) + u'|' + QString::number(hash);
+    KnownCaches &known = knownCaches();
+    QMutexLocker lock(&known.Lock);
+    const auto it = known.ByPath.constFind(path);
+    return it != known.ByPath.constEnd() && stamp.SameFileAs(*it);
 }
 
-// Size and content hash a cache file's header claims, or false.
-bool peekHeader(QFile &file, quint64 &size, quint64 &hash)
+void remember(const QString &path, const TFileStamp &stamp)
 {
-    const QByteArray header = file.read(LanguageCacheHeaderSize);
-    return ReadLanguageCacheHeader(header, size, hash) && size == quint64(file.size());
+    if (stamp.Size < 0)
+        return;
+    KnownCaches &known = knownCaches();
+    QMutexLocker lock(&known.Lock);
+    known.ByPath.insert(path, stamp);
 }
 
 } // namespace
+
+void WaitForLanguageCacheWrites()
+{
+    TLanguageCacheWriter::Instance().Wait();
+}
 
 QString TLanguageLoader::CacheSettings(const TLoadSettings &Settings) const
 {
@@ -97,12 +133,13 @@ QString TLanguageLoader::CacheSettings(const TLoadSettings &Settings) const
         .join(u'\n');
 }
 
-QString TLanguageLoader::CacheFilePath(const QString &Folder, const QString &Name,
-                                       const QString &Source, const QString &CacheSettings)
+QString TLanguageLoader::CacheFileName(const QString &Name, const QString &Source)
 {
-    const QByteArray key = (Name + u'\n' + Source + u'\n' + CacheSettings).toUtf8();
+    // Not the settings: a language keeps one cache, which a load under other
+    // settings replaces.
+    const QByteArray key = (Name + u'\n' + Source).toUtf8();
     const QByteArray digest = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex();
-    return Folder + u'/' + QString::fromLatin1(digest.left(32)) + u".wmc"_s;
+    return QString::fromLatin1(digest.left(32)) + TLanguageCacheFolder::CacheSuffix.toString();
 }
 
 QString TLanguageLoader::CacheMismatch(const TLanguageCacheInfo &Info, const QString &Name,
@@ -113,11 +150,15 @@ QString TLanguageLoader::CacheMismatch(const TLanguageCacheInfo &Info, const QSt
     if (Info.Chain.isEmpty() || Info.Chain.first().Name != Name ||
         Info.Chain.first().Path != Source)
         return u"made for another language"_s;
+    // A file whose stamp is the settled one taken before the load read it
+    // holds the same bytes; any other is hashed as it is read.
     for (const TLanguageCacheSource &source : Info.Chain) {
-        TFileBytes current;
-        if (!fHost.ReadLanguageSource(source.Path, current) ||
-            current.Bytes().size() != source.Size ||
-            LanguageCacheHash(current.Bytes()) != source.Hash)
+        if (source.Stamp.IsSettled() && LanguageFileStamp(source.Path).SameFileAs(source.Stamp))
+            continue;
+        qint64 size = 0;
+        quint64 hash = 0;
+        if (!LanguageCacheFileHash(source.Path, size, hash) || size != source.Size ||
+            hash != source.Hash)
             return source.Path + u" changed"_s;
     }
     return QString();
@@ -126,56 +167,29 @@ QString TLanguageLoader::CacheMismatch(const TLanguageCacheInfo &Info, const QSt
 bool TLanguageLoader::LoadCachedLanguage(const QString &Name, const QString &Source,
                                          const TLoadSettings &Settings)
 {
+    sweepOnce(Settings.CacheFolder, Settings.CacheLimit);
     const QString settings = CacheSettings(Settings);
-    const QString path = CacheFilePath(Settings.CacheFolder, Name, Source, settings);
-    auto file = std::make_unique<QFile>(path);
-    // Only the header is read; the rest is mapped.
-    if (!file->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false; // not made yet: nothing to say
+    const QString path = Settings.CacheFolder + u'/' + CacheFileName(Name, Source);
     const auto ignore = [&](const QString &reason) {
         qCInfo(lcWordmillCache).noquote()
             << "language cache" << path << "of" << Name << "not used:" << reason;
         return false;
     };
-    quint64 size = 0, hash = 0;
-    if (!peekHeader(*file, size, hash))
-        return ignore(u"not a whole cache file"_s);
-
-    // A cache already kept is checked once: its bytes cannot change.
-    KeptCaches &kept = keptCaches();
-    const QString key = keptKey(path, size, hash);
-    QByteArrayView bytes;
-    QFile *mapped = nullptr;
-    {
-        QMutexLocker lock(&kept.Lock);
-        const auto it = kept.ByKey.constFind(key);
-        if (it != kept.ByKey.constEnd())
-            bytes = it->Bytes;
-    }
-    if (bytes.isNull()) {
-        uchar *map = file->map(0, file->size());
-        if (!map)
-            return ignore(file->errorString());
-        bytes = QByteArrayView(reinterpret_cast<const char *>(map), file->size());
-        mapped = file.get();
-    }
+    TLanguageCacheBytes bytes;
+    QString problem;
+    if (!bytes.ReadFile(path, Settings.CacheLimit, &problem))
+        return problem.isEmpty() ? false : ignore(problem); // none yet: nothing to say
 
     TLanguageCacheInfo info;
-    QString problem;
-    // A kept cache passed the check of its content when it was mapped.
-    if (ReadLanguageCacheInfo(bytes, info, &problem, mapped != nullptr))
+    const bool known = isKnown(path, bytes.Stamp());
+    if (ReadLanguageCacheInfo(bytes.Bytes(), info, &problem, !known))
         problem = CacheMismatch(info, Name, Source, settings);
-    if (!problem.isEmpty()) {
-        if (mapped)
-            mapped->unmap(const_cast<uchar *>(reinterpret_cast<const uchar *>(bytes.data())));
+    if (!problem.isEmpty())
         return ignore(problem);
-    }
-    if (mapped) {
-        QMutexLocker lock(&kept.Lock);
-        kept.ByKey.insert(key, {file.release(), bytes});
-    }
+    if (!known)
+        remember(path, bytes.Stamp());
 
-    // From here on the stores refer to the cache.
+    // From here on the stores share the cache's block.
     ResetToDesignLanguage(0, Settings);
     TLangCoreData &d = fData;
     if (!ReadLanguageCacheStores(bytes, d.DataStruct, d.DataLexicon, d.SmartLexicon, &problem)) {
@@ -197,31 +211,35 @@ void TLanguageLoader::StoreLanguageCache(const QString &Name, const QString &Sou
                                          const QList<TLanguageCacheSource> &Chain,
                                          const TLoadSettings &Settings)
 {
-    const QString &folder = Settings.CacheFolder;
-    const QString settings = CacheSettings(Settings);
-    const QString path = CacheFilePath(folder, Name, Source, settings);
-    const auto fail = [&](const QString &reason) {
-        qCWarning(lcWordmillCache).noquote()
-            << "cannot write the language cache" << path << "of" << Name << ':' << reason;
-    };
-    if (!QDir().mkpath(folder))
-        return fail(u"cannot make the folder"_s);
     TLanguageCacheInfo info;
-    info.Settings = settings;
+    info.Settings = CacheSettings(Settings);
     info.Chain = Chain;
     info.Code = fLoadedCode;
     info.Superior = fData.CurrentSuperiorLang;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString());
     const TLangCoreData &d = fData;
-    if (!WriteLanguageCache(file, info, d.DataStruct, d.DataLexicon, d.SmartLexicon)) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return fail(reason);
-    }
-    if (!file.commit())
-        return fail(file.errorString());
+    // The texts are shared with the stores, whose later changes detach
+    // from them; the writer's thread only reads them.
+    auto stores = std::make_shared<const TLanguageCacheSnapshot>(
+        LanguageCacheSnapshot(d.DataStruct, d.DataLexicon, d.SmartLexicon));
+    const QString folder = Settings.CacheFolder;
+    const QString fileName = CacheFileName(Name, Source);
+    TLanguageCacheWriter::Instance().Post(
+        [folder, fileName, info = std::move(info), stores, Name](std::stop_token stop) {
+            const TLanguageCacheFolder cache(folder);
+            QString problem;
+            const bool written =
+                cache.Make(&problem) &&
+                cache.Write(
+                    fileName,
+                    [&](QIODevice &out) { return WriteLanguageCache(out, info, *stores, stop); },
+                    &problem);
+            if (written)
+                remember(folder + u'/' + fileName, LanguageFileStamp(folder + u'/' + fileName));
+            else if (!stop.stop_requested())
+                qCWarning(lcWordmillCache).noquote()
+                    << "cannot write the language cache" << folder + u'/' + fileName << "of"
+                    << Name << ':' << problem;
+        });
 }
 
 } // namespace wordmill

@@ -90,6 +90,8 @@ bool TLanguageLoader::LoadLanguage(const QString &Name, int Flags, const QString
 bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QString &Chain,
                                        const QString &Source, const TLoadSettings &Settings)
 {
+    // Stamped before it is read: a change during the read shows later.
+    const TFileStamp stamp = fChainRecord ? LanguageFileStamp(Source) : TFileStamp();
     TFileBytes bytes;
     if (!fHost.ReadLanguageSource(Source, bytes)) {
         // Said here, once: the reader only tells that it failed.
@@ -106,7 +108,8 @@ bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QSt
         if (QFileInfo(Source).isFile()) {
             recorded = fChainRecord->size();
             fChainRecord->append(
-                {Name, Source, QString(), bytes.Bytes().size(), LanguageCacheHash(bytes.Bytes())});
+                {Name, Source, QString(), bytes.Bytes().size(), LanguageCacheHash(bytes.Bytes()),
+                 stamp});
         } else {
             fChainCacheable = false;
         }

@@ -24,6 +24,13 @@ enum TLoadLanguageFlags : int {
     llAsSuperior = 8, // record the language as the current superior
 };
 
+// The default of the size the cache folder is kept within.
+inline constexpr qint64 DefaultLanguageCacheLimit = qint64(256) << 20;
+
+// Waits until the compiled caches of earlier switches are written (and the
+// cache folders tidied): what a new process can take from them.
+void WaitForLanguageCacheWrites();
+
 // The engine's settings that shape a load or a save, read afresh for each.
 struct TLoadSettings
 {
@@ -35,6 +42,8 @@ struct TLoadSettings
     QStringConverter::Encoding Encoding = QStringConverter::Utf16LE;
     // Where compiled forms of loaded languages are kept; empty for none.
     QString CacheFolder;
+    // The total size the cache folder is kept within, in bytes.
+    qint64 CacheLimit = DefaultLanguageCacheLimit;
     // The name the engine's own lexicon has in files (owner.component).
     QString FormLexiconName;
 };
@@ -108,8 +117,8 @@ private:
     // ---- the compiled cache of loaded languages (LanguageCaching.cpp)
     // The settings that shape what a load leaves in the stores, as one text.
     QString CacheSettings(const TLoadSettings &Settings) const;
-    static QString CacheFilePath(const QString &Folder, const QString &Name, const QString &Source,
-                                 const QString &CacheSettings);
+    // The name of the cache file of the language Name of Source.
+    static QString CacheFileName(const QString &Name, const QString &Source);
     // Why a cache made as Info says is not the one for the language Name of
     // Source under CacheSettings; empty when it still agrees with every file.
     QString CacheMismatch(const TLanguageCacheInfo &Info, const QString &Name,
@@ -118,7 +127,8 @@ private:
     // the settings; false (nothing changed) otherwise.
     bool LoadCachedLanguage(const QString &Name, const QString &Source,
                             const TLoadSettings &Settings);
-    // Writes the cache of the language just loaded from Chain.
+    // Hands the cache of the language just loaded from Chain to the cache
+    // writer's thread.
     void StoreLanguageCache(const QString &Name, const QString &Source,
                             const QList<TLanguageCacheSource> &Chain,
                             const TLoadSettings &Settings);

@@ -77,7 +77,8 @@ TLoadSettings TWordmillCore::LoadSettings() const
 {
     return {fDesignLanguage,       fLangFileSign,
             fIncludeWordmill,      FileEncoding(fLangFileEncoding),
-            LanguageCacheFolder(), fFormTexts->StoredName()};
+            LanguageCacheFolder(), fCacheLimit,
+            fFormTexts->StoredName()};
 }
 
 TFormTexts &TWordmillCore::OwnTexts() const
@@ -87,10 +88,27 @@ TFormTexts &TWordmillCore::OwnTexts() const
 
 QString TWordmillCore::LanguageCacheFolder() const
 {
-    if (fCacheFolder)
-        return *fCacheFolder;
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    return base.isEmpty() ? QString() : base + u"/languages"_s;
+    return fCacheFolder ? *fCacheFolder : DefaultLanguageCacheFolder();
+}
+
+QString TWordmillCore::DefaultLanguageCacheFolder()
+{
+    // Never the bare cache root: every program using the library would
+    // share it. A name is one folder level, whatever it holds.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (base.isEmpty())
+        return QString();
+    const auto level = [](QString name) {
+        name.replace(u'/', u'_').replace(u'\\', u'_');
+        return name == u"."_s || name == u".."_s ? QString() : name;
+    };
+    QString folder = base;
+    if (const QString organization = level(QCoreApplication::organizationName());
+        !organization.isEmpty())
+        folder += u'/' + organization;
+    const QString application = level(QCoreApplication::applicationName());
+    folder += u'/' + (application.isEmpty() ? DefaultApplicationFolder.toString() : application);
+    return folder + u"/wordmill"_s;
 }
 
 bool TWordmillCore::ReadLanguageSource(const QString &Source, TFileBytes &Bytes)
@@ -385,9 +403,9 @@ void TWordmillCore::RefreshLanguages()
             if (extension.compare(fLangFileExt, Qt::CaseInsensitive) != 0)
                 continue;
             const QString path = dir + fileName;
-            // Mapped, so that only the header's and the flag's pages are read.
+            // Only the header and the trailing flag are looked at.
             TFileBytes file;
-            if (!file.Open(path)) {
+            if (!file.OpenEnds(path, qsizetype(256) << 10)) {
                 qCWarning(lcWordmill) << "cannot read" << path << ':' << file.ErrorString();
                 continue;
             }

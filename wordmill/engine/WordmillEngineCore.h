@@ -97,12 +97,24 @@ public:
     bool LangMenuFlags() const { return fLangMenuFlags; }
     virtual void SetLangMenuFlags(bool Value) { fLangMenuFlags = Value; }
     // Where compiled forms of loaded languages are kept (see
-    // LanguageCaching.cpp): by default "languages" in the user's cache
-    // folder, never the language folder, which may be read-only. An empty
-    // folder turns the cache off. Deleting the cache changes nothing but
-    // the speed of the next loads.
+    // LanguageCaching.cpp): by default
+    // "<cache>/<organization>/<application>/wordmill" in the user's cache
+    // folder (DefaultLanguageCacheFolder), never the language folder, which
+    // may be read-only. An empty folder turns the cache off. Deleting the
+    // cache changes nothing but the speed of the next loads.
     QString LanguageCacheFolder() const;
     void SetLanguageCacheFolder(const QString &Folder) { fCacheFolder = Folder; }
+    // The folder of the application's caches: the organization's and the
+    // application's names under the user's cache folder, or
+    // DefaultApplicationFolder when the application has no name; empty when
+    // the system has no cache folder.
+    static QString DefaultLanguageCacheFolder();
+    static constexpr QStringView DefaultApplicationFolder = u"wordmill-application";
+    // The total size the cache folder is kept within (bytes): at the first
+    // switch of a process, caches beyond it are removed, the least recently
+    // used first, as are caches not used for 30 days.
+    qint64 LanguageCacheLimit() const { return fCacheLimit; }
+    void SetLanguageCacheLimit(qint64 Bytes) { fCacheLimit = Bytes; }
 
     // ---- events
     const TContinueQuery &OnChangeLangQuery() const { return fOnChangeLangQuery; }
@@ -290,6 +302,7 @@ private:
     // owns it.
     std::unique_ptr<TFormTexts> fFormTexts;
     std::optional<QString> fCacheFolder;
+    qint64 fCacheLimit = DefaultLanguageCacheLimit;
     bool fLanguagesStale = true;
     bool fListingPosted = false;
     bool fListing = false;

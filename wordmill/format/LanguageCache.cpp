@@ -4,11 +4,15 @@
 #include <wordmill/stores/LexiconData.h>
 #include <wordmill/stores/SmartLexiconData.h>
 
-#include <QHash>
+#include <wordmill/format/LanguageCacheBytes_p.h>
+
 #include <QIODevice>
 
 #include <algorithm>
 #include <cstring>
+#include <QFile>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -24,42 +28,112 @@ namespace {
 //  24  u64 offset of the stores
 //  32  the info: settings, chain (name, path, code, size, hash each), code,
 //      superior name and code
-//      the stores: lines (key, translation, descent, changeable), lexicons
-//      (name, items of number, text, descent), global pairs (design text,
-//      translation, descent), smart lexicons (name, pairs)
+//      the stores: sections, each a u32 kind, u32 zero and u64 byte size
+//      before its content, in the order of their kinds:
+//      1 lines (key, translation, descent, changeable)
+//      2 lexicons (name, items of number, text, descent)
+//      3 smart strings: the global strings, then every smart lexicon (name,
+//        pairs of design text, translation, descent)
+//      A reader refuses a kind it does not know: what it would leave out
+//      would be missing from the stores. A new kind comes with a new
+//      version.
 //
-// A text is a u32 count of UTF-16 code units and the units. Every field has
-// an even size, so every text starts at an even offset.
+// A text is a u32 count of UTF-16 code units, the units and a zero unit, so
+// that a text shared with the block ends in a zero as every QString does.
+// Every field has an even size, so every text starts at an even offset.
 constexpr char Magic[4] = {'W', 'M', 'L', 'C'};
 constexpr quint16 ByteOrderMark = 0xFEFF;
-constexpr quint16 FormatVersion = 1;
+constexpr quint16 FormatVersion = 2;
 constexpr qsizetype HeaderSize = LanguageCacheHeaderSize;
-constexpr size_t HashSeed = 0x57d1a3c0ffee5eedull;
 
-// The content hash goes over blocks of this size, one after the other, so
-// that the writer can hash and write a block at a time.
-constexpr qsizetype HashBlock = qsizetype(1) << 20;
+enum SectionKind : quint32 { LinesSection = 1, LexiconsSection = 2, SmartSection = 3 };
+constexpr qsizetype SectionHeaderSize = 16;
+constexpr qsizetype TextMinSize = 4 + 2;
 
-// The hash of everything so far followed by Block.
-size_t hashBlock(size_t hash, QByteArrayView block)
+qsizetype textSize(const QString &text)
 {
-    return qHashBits(block.data(), size_t(block.size()), hash ^ HashSeed) ^ (hash << 1);
+    return TextMinSize + text.size() * 2;
 }
 
-size_t hashBlocks(QByteArrayView bytes)
+// The content hash goes over blocks of this size, one after the other, so
+// that the writer can hash and write a block at a time and a file can be
+// hashed a block at a time as it is read.
+constexpr qsizetype HashBlock = qsizetype(1) << 20;
+constexpr quint64 HashStart = 0x57d1a3c0ffee5eedull;
+
+// The hash of one block: four lanes of 64-bit words, each multiplied and
+// rotated in turn, then folded together with the tail and the length. It
+// has no seed of the process (Qt's qHashBits has, for any seed but 0, and
+// what it does for 0 is not promised), so it is the same in every process;
+// it runs at the speed of memory, which matters as every switch from the
+// cache hashes the cache and the language files it was made from. It finds
+// damage, not attacks: only caches of this user's are read.
+constexpr quint64 Prime1 = 0x9e3779b185ebca87ull;
+constexpr quint64 Prime2 = 0xc2b2ae3d27d4eb4full;
+constexpr quint64 Prime3 = 0x165667b19e3779f9ull;
+
+quint64 rotate(quint64 value, int bits)
 {
-    size_t hash = HashSeed;
+    return (value << bits) | (value >> (64 - bits));
+}
+
+quint64 word(const char *at)
+{
+    quint64 value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+quint64 mix(quint64 lane, quint64 value)
+{
+    return rotate(lane + value * Prime2, 31) * Prime1;
+}
+
+quint64 hashOfBlock(QByteArrayView block)
+{
+    const char *at = block.data();
+    const char *const end = at + block.size();
+    quint64 lanes[4] = {HashStart + Prime1 + Prime2, HashStart + Prime2, HashStart,
+                        HashStart - Prime1};
+    for (; end - at >= 32; at += 32)
+        for (int i = 0; i < 4; ++i)
+            lanes[i] = mix(lanes[i], word(at + 8 * i));
+    quint64 hash = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) +
+                   rotate(lanes[3], 18);
+    for (const quint64 lane : lanes)
+        hash = (hash ^ mix(0, lane)) * Prime1 + Prime3;
+    hash += quint64(block.size());
+    for (; end - at >= 8; at += 8)
+        hash = rotate(hash ^ mix(0, word(at)), 27) * Prime1 + Prime3;
+    for (; at < end; ++at)
+        hash = rotate(hash ^ (quint64(quint8(*at)) * Prime3), 11) * Prime1;
+    hash ^= hash >> 33;
+    hash *= Prime2;
+    hash ^= hash >> 29;
+    hash *= Prime3;
+    return hash ^ (hash >> 32);
+}
+
+// The hash of everything so far followed by Block.
+quint64 hashBlock(quint64 hash, QByteArrayView block)
+{
+    return (hash ^ hashOfBlock(block)) * Prime1 + quint64(block.size());
+}
+
+quint64 hashBlocks(QByteArrayView bytes)
+{
+    quint64 hash = HashStart;
     for (qsizetype at = 0; at < bytes.size(); at += HashBlock)
         hash = hashBlock(hash, bytes.sliced(at, std::min(HashBlock, bytes.size() - at)));
     return hash;
 }
 
 // Writes the body block by block behind a header that is filled in last;
-// the first failing write stops everything.
+// the first failing write, or a stop, ends everything.
 class Writer
 {
 public:
-    explicit Writer(QIODevice &out) : fOut(out)
+    Writer(QIODevice &out, std::stop_token stop) : fOut(out), fStop(std::move(stop))
     {
         fPending.reserve(HashBlock + 4096);
         fOk = out.write(QByteArray(HeaderSize, '\0')) == HeaderSize;
@@ -73,6 +147,20 @@ public:
     {
         Number(quint32(text.size()));
         Append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+        Number(quint16(0));
+    }
+    // Starts a section of Size bytes; EndSection checks that it had them.
+    void BeginSection(SectionKind kind, qsizetype size)
+    {
+        Number(quint32(kind));
+        Number(quint32(0));
+        Number(quint64(size));
+        fSectionEnd = Offset() + size;
+    }
+    void EndSection()
+    {
+        if (Offset() != fSectionEnd)
+            fOk = false;
     }
     // Body bytes written so far, counted from the start of the file.
     qsizetype Offset() const { return HeaderSize + fWritten + fPending.size(); }
@@ -107,6 +195,10 @@ private:
     {
         qsizetype at = 0;
         while (fOk && (fPending.size() - at >= HashBlock || (all && at < fPending.size()))) {
+            if (fStop.stop_requested()) {
+                fOk = false;
+                break;
+            }
             const QByteArrayView block =
                 QByteArrayView(fPending).sliced(at, std::min(HashBlock, fPending.size() - at));
             fHash = hashBlock(fHash, block);
@@ -118,9 +210,11 @@ private:
     }
 
     QIODevice &fOut;
+    std::stop_token fStop;
     QByteArray fPending;
     qsizetype fWritten = 0;
-    size_t fHash = HashSeed;
+    qsizetype fSectionEnd = 0;
+    quint64 fHash = HashStart;
     bool fOk = true;
 };
 
@@ -128,7 +222,10 @@ private:
 class Reader
 {
 public:
-    Reader(QByteArrayView bytes, qsizetype at) : fBytes(bytes), fAt(at) {}
+    Reader(QByteArrayView bytes, qsizetype at, const TLanguageCacheBytes *block = nullptr)
+        : fBytes(bytes), fAt(at), fBlock(block)
+    {
+    }
 
     template <typename T> bool Number(T &value)
     {
@@ -138,19 +235,21 @@ public:
         fAt += sizeof value;
         return true;
     }
-    // A text that refers to the bytes where they lie, or a copy.
-    bool Text(QString &text, bool copy = false)
+    // A text that shares the block of the bytes, or a copy when there is
+    // no block.
+    bool Text(QString &text)
     {
         quint32 count = 0;
-        if (!Number(count) || (fBytes.size() - fAt) / 2 < qsizetype(count))
+        if (!Number(count) || (fBytes.size() - fAt) / 2 < qsizetype(count) + 1)
             return false;
         const auto *units = reinterpret_cast<const QChar *>(fBytes.data() + fAt);
+        if (units[count] != QChar(0))
+            return false;
         if (!count)
             text = QString();
         else
-            text = copy ? QString(units, qsizetype(count))
-                        : QString::fromRawData(units, qsizetype(count));
-        fAt += qsizetype(count) * 2;
+            text = fBlock ? fBlock->Text(fAt, qsizetype(count)) : QString(units, qsizetype(count));
+        fAt += (qsizetype(count) + 1) * 2;
         return true;
     }
     // A count of records of at least MinSize bytes each that can all be
@@ -159,11 +258,26 @@ public:
     {
         return Number(count) && qsizetype(count) <= (fBytes.size() - fAt) / minSize;
     }
+    // The next section, which must be of Kind; its end is checked by
+    // EndSection.
+    bool Section(SectionKind kind)
+    {
+        quint32 found = 0, zero = 0;
+        quint64 size = 0;
+        if (!Number(found) || !Number(zero) || !Number(size) || found != kind || zero != 0 ||
+            size > quint64(fBytes.size() - fAt))
+            return false;
+        fSectionEnd = fAt + qsizetype(size);
+        return true;
+    }
+    bool EndSection() const { return fAt == fSectionEnd; }
     bool AtEnd() const { return fAt == fBytes.size(); }
 
 private:
     QByteArrayView fBytes;
     qsizetype fAt;
+    const TLanguageCacheBytes *fBlock;
+    qsizetype fSectionEnd = -1;
 };
 
 bool fail(QString *problem, const QString &reason)
@@ -180,6 +294,37 @@ quint64 LanguageCacheHash(QByteArrayView Bytes)
     return quint64(hashBlocks(Bytes));
 }
 
+bool LanguageCacheFileHash(const QString &Path, qint64 &Size, quint64 &Hash)
+{
+    QFile file(Path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A block at a time through one buffer: a large file costs no memory.
+    QByteArray block(HashBlock, Qt::Uninitialized);
+    quint64 hash = HashStart;
+    qint64 size = 0;
+    for (;;) {
+        qint64 got = 0;
+        while (got < HashBlock) {
+            const qint64 read = file.read(block.data() + got, HashBlock - got);
+            if (read < 0)
+                return false;
+            if (read == 0)
+                break;
+            got += read;
+        }
+        if (got == 0)
+            break;
+        hash = hashBlock(hash, QByteArrayView(block).first(got));
+        size += got;
+        if (got < HashBlock)
+            break;
+    }
+    Size = size;
+    Hash = hash;
+    return true;
+}
+
 bool ReadLanguageCacheHeader(QByteArrayView Header, quint64 &Size, quint64 &Hash)
 {
     if (Header.size() < HeaderSize || std::memcmp(Header.data(), Magic, sizeof Magic) != 0)
@@ -189,11 +334,60 @@ bool ReadLanguageCacheHeader(QByteArrayView Header, quint64 &Size, quint64 &Hash
     return true;
 }
 
+TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
+                                             const TLexiconData &Lexicons,
+                                             const TSmartLexiconData &Smart)
+{
+    TLanguageCacheSnapshot snapshot;
+    snapshot.Lines.reserve(Lines.Count());
+    for (int i = 0; i < Lines.Count(); ++i)
+        snapshot.Lines.append({Lines.LineID(i), Lines.Translation(i), quint16(Lines.Descent(i)),
+                               quint16(Lines.Changeable(i))});
+
+    snapshot.Lexicons.reserve(Lexicons.LexiconCount());
+    for (int l = 0; l < Lexicons.LexiconCount(); ++l) {
+        TLanguageCacheSnapshot::Lexicon lexicon;
+        lexicon.Name = Lexicons.LexiconName(l);
+        const int max = Lexicons.MaxItemNr(lexicon.Name);
+        for (int n = 0; n <= max; ++n) {
+            if (!Lexicons.IsIncluded(lexicon.Name, n))
+                continue;
+            quint16 descent = 0;
+            QString text = Lexicons.ReadItem(lexicon.Name, n, descent);
+            lexicon.Items.append({quint32(n), std::move(text), descent});
+        }
+        snapshot.Lexicons.append(std::move(lexicon));
+    }
+
+    const auto pairs = [&Smart](const QString &name) {
+        TLanguageCacheSnapshot::SmartLexicon lexicon;
+        lexicon.Name = name;
+        const int max = Smart.MaxItemNr(name);
+        lexicon.Pairs.reserve(max + 1);
+        for (int n = 0; n <= max; ++n) {
+            quint16 descent = 0;
+            QString translated = Smart.ReadItem(name, n, descent);
+            lexicon.Pairs.append({Smart.GetLocStr(name, n), std::move(translated), descent});
+        }
+        return lexicon;
+    };
+    snapshot.SmartLexicons.append(pairs(QString()));
+    for (int l = 0; l < Smart.LexiconCount(); ++l)
+        snapshot.SmartLexicons.append(pairs(Smart.LexiconName(l)));
+    return snapshot;
+}
+
 bool WriteLanguageCache(QIODevice &Out, const TLanguageCacheInfo &Info,
                         const TComponentStructure &Lines, const TLexiconData &Lexicons,
                         const TSmartLexiconData &Smart)
 {
-    Writer w(Out);
+    return WriteLanguageCache(Out, Info, LanguageCacheSnapshot(Lines, Lexicons, Smart));
+}
+
+bool WriteLanguageCache(QIODevice &Out, const TLanguageCacheInfo &Info,
+                        const TLanguageCacheSnapshot &Stores, std::stop_token Stop)
+{
+    Writer w(Out, std::move(Stop));
     w.Text(Info.Settings);
     w.Number(quint32(Info.Chain.size()));
     for (const TLanguageCacheSource &source : Info.Chain) {
@@ -202,58 +396,68 @@ bool WriteLanguageCache(QIODevice &Out, const TLanguageCacheInfo &Info,
         w.Text(source.Code);
         w.Number(qint64(source.Size));
         w.Number(quint64(source.Hash));
+        w.Number(quint64(source.Stamp.Device));
+        w.Number(quint64(source.Stamp.Inode));
+        w.Number(qint64(source.Stamp.Size));
+        w.Number(qint64(source.Stamp.ChangedNs));
+        w.Number(qint64(source.Stamp.TakenNs));
     }
     w.Text(Info.Code);
     w.Text(Info.Superior.Name);
     w.Text(Info.Superior.Code);
     const qsizetype stores = w.Offset();
 
-    w.Number(quint32(Lines.Count()));
-    for (int i = 0; i < Lines.Count(); ++i) {
-        w.Text(Lines.LineID(i));
-        w.Text(Lines.Translation(i));
-        w.Number(quint16(Lines.Descent(i)));
-        w.Number(quint16(Lines.Changeable(i)));
+    qsizetype size = 4;
+    for (const auto &line : Stores.Lines)
+        size += textSize(line.Key) + textSize(line.Translation) + 4;
+    w.BeginSection(LinesSection, size);
+    w.Number(quint32(Stores.Lines.size()));
+    for (const auto &line : Stores.Lines) {
+        w.Text(line.Key);
+        w.Text(line.Translation);
+        w.Number(line.Descent);
+        w.Number(line.Changeable);
     }
+    w.EndSection();
 
-    w.Number(quint32(Lexicons.LexiconCount()));
-    for (int l = 0; l < Lexicons.LexiconCount(); ++l) {
-        const QString name = Lexicons.LexiconName(l);
-        w.Text(name);
-        const int max = Lexicons.MaxItemNr(name);
-        quint32 count = 0;
-        for (int n = 0; n <= max; ++n)
-            count += Lexicons.IsIncluded(name, n) ? 1 : 0;
-        w.Number(count);
-        for (int n = 0; n <= max; ++n) {
-            if (!Lexicons.IsIncluded(name, n))
-                continue;
-            quint16 descent = 0;
-            const QString text = Lexicons.ReadItem(name, n, descent);
-            w.Number(quint32(n));
-            w.Text(text);
-            w.Number(descent);
+    size = 4;
+    for (const auto &lexicon : Stores.Lexicons) {
+        size += textSize(lexicon.Name) + 4;
+        for (const auto &item : lexicon.Items)
+            size += 4 + textSize(item.Text) + 2;
+    }
+    w.BeginSection(LexiconsSection, size);
+    w.Number(quint32(Stores.Lexicons.size()));
+    for (const auto &lexicon : Stores.Lexicons) {
+        w.Text(lexicon.Name);
+        w.Number(quint32(lexicon.Items.size()));
+        for (const auto &item : lexicon.Items) {
+            w.Number(item.Number);
+            w.Text(item.Text);
+            w.Number(item.Descent);
         }
     }
+    w.EndSection();
 
-    const auto pairs = [&w, &Smart](const QString &name) {
-        const int max = Smart.MaxItemNr(name);
-        w.Number(quint32(max + 1));
-        for (int n = 0; n <= max; ++n) {
-            quint16 descent = 0;
-            const QString translated = Smart.ReadItem(name, n, descent);
-            w.Text(Smart.GetLocStr(name, n));
-            w.Text(translated);
-            w.Number(descent);
-        }
-    };
-    pairs(QString());
-    w.Number(quint32(Smart.LexiconCount()));
-    for (int l = 0; l < Smart.LexiconCount(); ++l) {
-        const QString name = Smart.LexiconName(l);
-        w.Text(name);
-        pairs(name);
+    // The global strings are always there, under an empty name.
+    size = 4;
+    for (const auto &lexicon : Stores.SmartLexicons) {
+        size += textSize(lexicon.Name) + 4;
+        for (const auto &pair : lexicon.Pairs)
+            size += textSize(pair.Designed) + textSize(pair.Translated) + 2;
     }
+    w.BeginSection(SmartSection, size);
+    w.Number(quint32(Stores.SmartLexicons.size()));
+    for (const auto &lexicon : Stores.SmartLexicons) {
+        w.Text(lexicon.Name);
+        w.Number(quint32(lexicon.Pairs.size()));
+        for (const auto &pair : lexicon.Pairs) {
+            w.Text(pair.Designed);
+            w.Text(pair.Translated);
+            w.Number(pair.Descent);
+        }
+    }
+    w.EndSection();
 
     return w.Finish(quint64(stores));
 }
@@ -263,9 +467,6 @@ bool ReadLanguageCacheInfo(QByteArrayView Bytes, TLanguageCacheInfo &Info, QStri
 {
     if (Bytes.size() < HeaderSize || std::memcmp(Bytes.data(), Magic, sizeof Magic) != 0)
         return fail(Problem, u"not a language cache"_s);
-    // Texts are read where they lie, as UTF-16 code units.
-    if (reinterpret_cast<quintptr>(Bytes.data()) % alignof(char16_t) != 0)
-        return fail(Problem, u"not aligned"_s);
     Reader header(Bytes, sizeof Magic);
     quint16 mark = 0, version = 0;
     quint64 size = 0, hash = 0;
@@ -288,41 +489,46 @@ bool ReadLanguageCacheInfo(QByteArrayView Bytes, TLanguageCacheInfo &Info, QStri
 
     Reader r(Bytes.first(qsizetype(stores)), HeaderSize);
     quint32 chain = 0;
-    // A chain entry holds three texts and two numbers.
-    if (!r.Text(Info.Settings, true) || !r.Count(chain, 3 * 4 + 16))
+    // A chain entry holds three texts and seven numbers.
+    if (!r.Text(Info.Settings) || !r.Count(chain, 3 * TextMinSize + 7 * 8))
         return fail(Problem, u"damaged info"_s);
     Info.Chain.clear();
     Info.Chain.reserve(chain);
     for (quint32 i = 0; i < chain; ++i) {
         TLanguageCacheSource source;
-        if (!r.Text(source.Name, true) || !r.Text(source.Path, true) ||
-            !r.Text(source.Code, true) || !r.Number(source.Size) || !r.Number(source.Hash))
+        if (!r.Text(source.Name) || !r.Text(source.Path) ||
+            !r.Text(source.Code) || !r.Number(source.Size) || !r.Number(source.Hash) ||
+            !r.Number(source.Stamp.Device) || !r.Number(source.Stamp.Inode) ||
+            !r.Number(source.Stamp.Size) || !r.Number(source.Stamp.ChangedNs) ||
+            !r.Number(source.Stamp.TakenNs))
             return fail(Problem, u"damaged chain"_s);
         Info.Chain.append(source);
     }
-    if (!r.Text(Info.Code, true) || !r.Text(Info.Superior.Name, true) ||
-        !r.Text(Info.Superior.Code, true) || !r.AtEnd())
+    if (!r.Text(Info.Code) || !r.Text(Info.Superior.Name) || !r.Text(Info.Superior.Code) ||
+        !r.AtEnd())
         return fail(Problem, u"damaged info"_s);
     return true;
 }
 
-bool ReadLanguageCacheStores(QByteArrayView Bytes, TComponentStructure &Lines,
+bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructure &Lines,
                              TLexiconData &Lexicons, TSmartLexiconData &Smart, QString *Problem)
 {
+    const QByteArrayView bytes = Block.Bytes();
     quint64 stores = 0;
-    if (Bytes.size() < HeaderSize ||
-        reinterpret_cast<quintptr>(Bytes.data()) % alignof(char16_t) != 0)
+    // Texts are shared with the block as UTF-16 code units.
+    if (bytes.size() < HeaderSize ||
+        reinterpret_cast<quintptr>(bytes.data()) % alignof(char16_t) != 0)
         return fail(Problem, u"not a language cache"_s);
-    std::memcpy(&stores, Bytes.data() + 24, sizeof stores);
-    if (stores < HeaderSize || stores > quint64(Bytes.size()))
+    std::memcpy(&stores, bytes.data() + 24, sizeof stores);
+    if (stores < HeaderSize || stores > quint64(bytes.size()) || stores % 2 != 0)
         return fail(Problem, u"no stores"_s);
-    Reader r(Bytes, qsizetype(stores));
+    Reader r(bytes, qsizetype(stores), &Block);
     const auto damaged = [Problem](const QString &part) {
         return fail(Problem, u"damaged "_s + part);
     };
 
     quint32 count = 0;
-    if (!r.Count(count, 2 * 4 + 4))
+    if (!r.Section(LinesSection) || !r.Count(count, 2 * TextMinSize + 4))
         return damaged(u"lines"_s);
     for (quint32 i = 0; i < count; ++i) {
         QString key, translation;
@@ -335,13 +541,15 @@ bool ReadLanguageCacheStores(QByteArrayView Bytes, TComponentStructure &Lines,
         item.Descent = descent;
         item.Changeable = changeable;
     }
+    if (!r.EndSection())
+        return damaged(u"lines"_s);
 
     quint32 lexicons = 0;
-    if (!r.Count(lexicons, 2 * 4))
+    if (!r.Section(LexiconsSection) || !r.Count(lexicons, TextMinSize + 4))
         return damaged(u"lexicons"_s);
     for (quint32 l = 0; l < lexicons; ++l) {
         QString name;
-        if (!r.Text(name) || !r.Count(count, 2 * 4 + 2))
+        if (!r.Text(name) || !r.Count(count, 4 + TextMinSize + 2))
             return damaged(u"lexicons"_s);
         Lexicons.NewLexicon(name);
         for (quint32 i = 0; i < count; ++i) {
@@ -353,39 +561,33 @@ bool ReadLanguageCacheStores(QByteArrayView Bytes, TComponentStructure &Lines,
             Lexicons.WriteItem(name, int(number), text, descent);
         }
     }
+    if (!r.EndSection())
+        return damaged(u"lexicons"_s);
 
-    const auto pairs = [&](const QString &name) {
-        quint32 n = 0;
-        if (!r.Count(n, 2 * 4 + 2))
-            return false;
-        for (quint32 i = 0; i < n; ++i) {
+    quint32 smartLexicons = 0;
+    if (!r.Section(SmartSection) || !r.Count(smartLexicons, TextMinSize + 4) ||
+        smartLexicons == 0)
+        return damaged(u"smart strings"_s);
+    for (quint32 l = 0; l < smartLexicons; ++l) {
+        QString name;
+        // The global strings come first, under an empty name; a smart
+        // lexicon has a name, or it would add to the global strings.
+        if (!r.Text(name) || name.isEmpty() != (l == 0) || !r.Count(count, 2 * TextMinSize + 2))
+            return damaged(u"smart strings"_s);
+        if (l > 0)
+            Smart.NewLexicon(name);
+        for (quint32 i = 0; i < count; ++i) {
             QString designed, translated;
             quint16 descent = 0;
             if (!r.Text(designed) || !r.Text(translated) || !r.Number(descent))
-                return false;
+                return damaged(u"smart strings"_s);
             if (name.isEmpty())
                 Smart.AddItem(designed, translated, descent);
             else
                 Smart.AddItem(name, designed, translated, descent);
         }
-        return true;
-    };
-    if (!pairs(QString()))
-        return damaged(u"global strings"_s);
-    quint32 smartLexicons = 0;
-    if (!r.Count(smartLexicons, 2 * 4))
-        return damaged(u"smart lexicons"_s);
-    for (quint32 l = 0; l < smartLexicons; ++l) {
-        QString name;
-        // A smart lexicon has a name: an empty one would add to the global
-        // strings instead.
-        if (!r.Text(name) || name.isEmpty())
-            return damaged(u"smart lexicons"_s);
-        Smart.NewLexicon(name);
-        if (!pairs(name))
-            return damaged(u"smart lexicons"_s);
     }
-    if (!r.AtEnd())
+    if (!r.EndSection() || !r.AtEnd())
         return damaged(u"end"_s);
     return true;
 }

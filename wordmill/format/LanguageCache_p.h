@@ -1,23 +1,28 @@
 #pragma once
 
+#include <wordmill/format/FileStamp_p.h>
 #include <wordmill/stores/LangIDs.h>
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 
+#include <stop_token>
+
 class QIODevice;
 
 namespace wordmill {
 
 class TComponentStructure;
+class TLanguageCacheBytes;
 class TLexiconData;
 class TSmartLexiconData;
 
 // The compiled form of a loaded language: what loading its file (with its
 // whole superior chain) left in the stores, in a binary file that is read
 // back without parsing. Texts are stored as UTF-16 in the machine's byte
-// order, so that the stores can refer to them where they lie.
+// order, so that the stores can share them with the block the file is read
+// into (TLanguageCacheBytes).
 //
 // A cache file says what it was made from (every file of the chain with its
 // size and content hash, and the settings that shaped the load) and carries
@@ -32,6 +37,9 @@ struct TLanguageCacheSource
     QString Code; // the code its header gives, as the load normalised it
     qint64 Size = 0;
     quint64 Hash = 0;
+    // Taken before the file was read: a file whose stamp is still this one
+    // (and was settled then) need not be read again to be known unchanged.
+    TFileStamp Stamp;
 
     bool operator==(const TLanguageCacheSource &) const = default;
 };
@@ -46,8 +54,55 @@ struct TLanguageCacheInfo
     TLangIDs Superior;
 };
 
-// The content hash used for language files and for the cache's own body.
+// What the stores hold, as texts shared with them: taken at once on the
+// thread that owns the stores, written to a file on another.
+struct TLanguageCacheSnapshot
+{
+    struct Line
+    {
+        QString Key;
+        QString Translation;
+        quint16 Descent = 0;
+        quint16 Changeable = 0;
+    };
+    struct Item
+    {
+        quint32 Number = 0;
+        QString Text;
+        quint16 Descent = 0;
+    };
+    struct Lexicon
+    {
+        QString Name;
+        QList<Item> Items;
+    };
+    struct Pair
+    {
+        QString Designed;
+        QString Translated;
+        quint16 Descent = 0;
+    };
+    struct SmartLexicon
+    {
+        QString Name; // empty for the global strings
+        QList<Pair> Pairs;
+    };
+    QList<Line> Lines;
+    QList<Lexicon> Lexicons;
+    // The global strings first, then every smart lexicon.
+    QList<SmartLexicon> SmartLexicons;
+};
+
+TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
+                                             const TLexiconData &Lexicons,
+                                             const TSmartLexiconData &Smart);
+
+// The content hash used for language files and for the cache's own body:
+// the same in every process and every run on a machine.
 quint64 LanguageCacheHash(QByteArrayView Bytes);
+// The size and LanguageCacheHash of the file Path, read a block at a time;
+// false when it cannot be read.
+bool LanguageCacheFileHash(const QString &Path, qint64 &Size, quint64 &Hash);
 
 // The fixed header at the start of every cache file.
 inline constexpr qsizetype LanguageCacheHeaderSize = 32;
@@ -56,7 +111,11 @@ inline constexpr qsizetype LanguageCacheHeaderSize = 32;
 // a whole header of this format.
 bool ReadLanguageCacheHeader(QByteArrayView Header, quint64 &Size, quint64 &Hash);
 
-// Writes the cache of the stores to Out; false when a write fails.
+// Writes the cache of Stores to Out; false when a write fails or Stop is
+// requested before the end.
+bool WriteLanguageCache(QIODevice &Out, const TLanguageCacheInfo &Info,
+                        const TLanguageCacheSnapshot &Stores, std::stop_token Stop = {});
+// Writes the cache of the stores as they are.
 bool WriteLanguageCache(QIODevice &Out, const TLanguageCacheInfo &Info,
                         const TComponentStructure &Lines, const TLexiconData &Lexicons,
                         const TSmartLexiconData &Smart);
@@ -69,10 +128,10 @@ bool ReadLanguageCacheInfo(QByteArrayView Bytes, TLanguageCacheInfo &Info, QStri
                            bool CheckContent = true);
 
 // Fills the empty stores from a cache that ReadLanguageCacheInfo accepted.
-// The stores' texts refer to Bytes, which must stay mapped for as long as
-// they or any copy of them live. False (stores in an undefined but valid
-// state) when the content does not hold together.
-bool ReadLanguageCacheStores(QByteArrayView Bytes, TComponentStructure &Lines,
+// The stores' texts share the block of Bytes, which lives on as long as any
+// of them does. False (stores in an undefined but valid state) when the
+// content does not hold together.
+bool ReadLanguageCacheStores(const TLanguageCacheBytes &Bytes, TComponentStructure &Lines,
                              TLexiconData &Lexicons, TSmartLexiconData &Smart, QString *Problem);
 
 } // namespace wordmill
