@@ -2,6 +2,7 @@
 #include "TestEngine.h"
 #include "TestPrinters.h"
 #include <wordmill/engine/LangCoreData.h>
+#include <wordmill/engine/LanguageLoader.h>
 #include <wordmill/format/LanguageFile.h>
 #include <wordmill/text/OneLineForm.h>
 #include <wordmill/text/TextLines.h>
@@ -128,6 +129,7 @@ TEST_F(SuperiorChains, PluralFormsInheritSurviveTheCacheAndMarkTheSavedFile)
     for (int pass = 0; pass < 2; ++pass) { // the second switch reads the cache
         engine.Translate(u"design"_s);
         ASSERT_EQ(engine.Translate(u"Czech2"_s), u"Czech2"_s);
+        WaitForLanguageCacheWrites(); // the cache is written behind the switch
         quint16 descent = 0;
         QString text = Item(0, descent);
         EXPECT_EQ(text, forms) << "pass " << pass;
