@@ -23,9 +23,7 @@ QString TWordmillList::ItemN(int Index, int Count)
     const QString text = GetItem(Index);
     if (fWordmillEngine)
         return fWordmillEngine->CountedForm(text, design, Count);
-    QString form = PluralForm(text, TWordmillCore::DesignPluralRules(nullptr).FormIndex(Count));
-    FillCount(form, Count);
-    return form;
+    return TWordmillCore::DesignPluralRules(nullptr).CountedForm(text, Count);
 }
 
 QString TWordmillList::SpanName() const

@@ -1,7 +1,6 @@
 #include "ProgrammableLexicon.h"
 
 #include <wordmill/text/OneLineForm.h>
-#include <wordmill/text/PluralForms.h>
 #include <wordmill/text/PluralRules.h>
 
 #include <wordmill/WordmillSys.h>
@@ -160,9 +159,7 @@ QString TLangFormLexicon::ItemN(int Index, int Count)
     const TPluralRules &rules = text == builtIn || !fWordmillEngine
                                     ? TPluralRules::For(fIntLang.Code)
                                     : fWordmillEngine->CurrentPluralRules();
-    QString form = PluralForm(text, rules.FormIndex(Count));
-    FillCount(form, Count);
-    return form.replace(u"%s"_s, QString::number(Count));
+    return rules.CountedForm(text, Count).replace(u"%s"_s, QString::number(Count));
 }
 
 } // namespace wordmill

@@ -8,7 +8,6 @@
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/Lexicon.h>
-#include <wordmill/text/PluralForms.h>
 #include <wordmill/text/PluralRules.h>
 
 using namespace Qt::StringLiterals;
@@ -75,9 +74,7 @@ QString TWordmillCore::CountedForm(const QString &Text, const QString &Design, i
     // An untranslated text has the design language's forms.
     const TPluralRules &rules =
         Text == Design ? DesignPluralRules(this) : CurrentPluralRules();
-    QString form = PluralForm(Text, rules.FormIndex(Count));
-    FillCount(form, Count);
-    return form;
+    return rules.CountedForm(Text, Count);
 }
 
 const TPluralRules &TWordmillCore::CurrentPluralRules() const

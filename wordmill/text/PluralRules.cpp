@@ -1,6 +1,7 @@
 #include "PluralRules.h"
 
 #include <wordmill/diagnostics/Logging.h>
+#include <wordmill/text/PluralForms.h>
 
 #include <map>
 #include <QMutex>
@@ -94,6 +95,15 @@ TPluralRules::TPluralRules(const QString &Code) : fCode(Code), fIcu(std::make_un
                                       : 0;
         fSmall[n] = qint8(std::max(index, 0));
     }
+    for (int form = 0; form < FormCount(); ++form)
+        fExamples << MakeExamples(form);
+}
+
+QString TPluralRules::CountedForm(const QString &Text, int Count) const
+{
+    QString form = PluralForm(Text, FormIndex(Count));
+    FillCount(form, Count);
+    return form;
 }
 
 int TPluralRules::FormIndex(qint64 Count) const
@@ -126,7 +136,7 @@ QList<qint64> TPluralRules::Samples(int FormIndex) const
     return samples;
 }
 
-QString TPluralRules::Examples(int FormIndex) const
+QString TPluralRules::MakeExamples(int FormIndex) const
 {
     // The locale data's own samples of the category, in runs of
     // consecutive counts, the first three of them.

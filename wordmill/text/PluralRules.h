@@ -37,8 +37,11 @@ public:
     int FormIndex(qint64 Count) const;
     QString Category(qint64 Count) const;
     // Counts of a form's category, for people: "1", "2-4",
-    // "0, 5-19, 100, ...".
-    QString Examples(int FormIndex) const;
+    // "0, 5-19, 100, ..."; worked out once.
+    QString Examples(int FormIndex) const { return fExamples.value(FormIndex); }
+    // Of a text with plural forms (PluralForms.h) the form Count takes,
+    // "%n" and "%Ln" filled as Qt's tr() fills them.
+    QString CountedForm(const QString &Text, int Count) const;
     // Some whole numbers of each form, in ascending order: the numbers a
     // mapping from another tool's forms is found with.
     QList<qint64> Samples(int FormIndex) const;
@@ -58,6 +61,7 @@ public:
 
 private:
     explicit TPluralRules(const QString &Code);
+    QString MakeExamples(int FormIndex) const;
     struct TIcu;
 
     QString fCode;
@@ -65,6 +69,7 @@ private:
     // The form of each count below SmallCounts, worked out once.
     static constexpr int SmallCounts = 1000;
     QList<qint8> fSmall;
+    QStringList fExamples;
     std::unique_ptr<TIcu> fIcu;
 };
 
