@@ -89,9 +89,7 @@ public:
     // instead of each owning its characters.
     bool FromCache() const
     {
-        QString caption = Caption();
-        QString smart = engine.LData()->SmartLexicon.ReadItem(u"Ano"_s);
-        return !caption.isEmpty() && caption.data_ptr().d_ptr() == smart.data_ptr().d_ptr();
+        return engine.Loader().LoadedFromCache();
     }
 
     // Switches away and back to Testish, and lets the cache be written.

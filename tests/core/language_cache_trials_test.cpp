@@ -83,12 +83,10 @@ public:
     {
         return engine.LData()->DataStruct.GetString(u"Label1"_s, u"Form1"_s, 0, QString());
     }
-    // Whether the stores' texts share the block a cache was read into.
+    // Whether the last switch took the language from the cache.
     bool FromCache() const
     {
-        QString caption = Caption();
-        QString smart = engine.LData()->SmartLexicon.ReadItem(u"design text number 0"_s);
-        return !caption.isEmpty() && caption.data_ptr().d_ptr() == smart.data_ptr().d_ptr();
+        return engine.Loader().LoadedFromCache();
     }
     void SwitchToBig()
     {
@@ -119,10 +117,9 @@ TEST(CacheChild, Run)
     engine.Translate(u"Big"_s);
     if (mode == u"take"_s) {
         // Exit code 0: the stores came from the cache.
-        QString caption = engine.LData()->DataStruct.GetString(u"Label1"_s, u"Form1"_s, 0, {});
-        QString smart = engine.LData()->SmartLexicon.ReadItem(u"design text number 0"_s);
-        std::_Exit(caption.data_ptr().d_ptr() == smart.data_ptr().d_ptr() &&
-                           caption == u"Big caption 1"_s
+        const QString caption =
+            engine.LData()->DataStruct.GetString(u"Label1"_s, u"Form1"_s, 0, {});
+        std::_Exit(engine.Loader().LoadedFromCache() && caption == u"Big caption 1"_s
                        ? 0
                        : 3);
     }

@@ -5,6 +5,9 @@
 #include <wordmill/WordmillSys.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/format/FlagBuffer.h>
+#include <wordmill/format/LanguageFile.h>
+#include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/TextArena.h>
 #include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
@@ -279,4 +282,26 @@ TEST_F(LanguageFiles, SaveErrorsReachTheCaller)
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(u"x.lng"_s)));
     EXPECT_THROW(engine->SaveLanguageFile(u"Keep"_s, QString(), QString(), QString()),
                  EWordmillFileError);
+}
+
+// A stored text escapes its control characters wherever they stand (the
+// search looks at several characters at once), and only those: characters
+// above U+7FFF are no control characters.
+TEST(LanguageFileText, OneLineTextEscapesControlCharactersAtEveryPosition)
+{
+    TTextArena arena;
+    const QString plain = QString(u'a') + QChar(0x8000) + QChar(0xFFFF) + QString(28, u'b');
+    EXPECT_EQ(OneLineText(plain), plain);
+    EXPECT_EQ(OneLineText(plain, arena), plain);
+    for (const int at : {0, 1, 7, 8, 15, 16, 24, 30}) {
+        for (const char16_t control : {u'\t', u'\x01', u'\x1F'}) {
+            QString text = plain;
+            text[at] = QChar(control);
+            QString expected = text;
+            EncodeControlChars(expected);
+            EXPECT_NE(expected, text);
+            EXPECT_EQ(OneLineText(text), expected) << "at " << at;
+            EXPECT_EQ(OneLineText(text, arena), expected) << "at " << at;
+        }
+    }
 }

@@ -42,7 +42,10 @@ INSTANTIATE_TEST_SUITE_P(
         PseudoCase{u"<html><body>Hi</body></html>", u"<html><body>[Ĥî ōō]</body></html>"},
         // what is not a Latin letter passes
         PseudoCase{u"Čas 12:30", u"[Čàš 12:30 ōōōō]"},
-        PseudoCase{u"...", u"[...]"}));
+        PseudoCase{u"...", u"[...]"},
+        // outer blanks stay outside, where a label's text needs them
+        PseudoCase{u"Name: ", u"[Ñàɱé: ōōō] "},
+        PseudoCase{u"  ", u"  "}));
 
 TEST(PseudoText, TranslatesEachPluralFormOnItsOwn)
 {

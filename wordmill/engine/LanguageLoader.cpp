@@ -11,6 +11,7 @@
 #include <wordmill/format/FlagBuffer.h>
 #include <wordmill/format/LanguageFile.h>
 #include <wordmill/format/SaveFile.h>
+#include <wordmill/text/TextArena.h>
 #include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
@@ -67,9 +68,12 @@ bool TLanguageLoader::LoadLanguage(const QString &Name, int Flags, const QString
     QList<TLanguageCacheSource> chain;
     const bool cacheable =
         Flags == 0 && Chain.isEmpty() && !fChainRecord && !settings.CacheFolder.isEmpty();
+    fLoadedFromCache = false;
     if (cacheable) {
-        if (LoadCachedLanguage(Name, source, settings))
+        if (LoadCachedLanguage(Name, source, settings)) {
+            fLoadedFromCache = true;
             return true;
+        }
         fChainRecord = &chain;
         fChainCacheable = true;
     }
@@ -179,7 +183,7 @@ public:
         // "%NOTRANS" keeps the inherited translation as this language's own;
         // the editor's load takes every line as it is.
         if (added || (Flags & llAddLines) || (changeable & ChangeableTranslatable))
-            item.Translation = OneLineText(line.Translation);
+            item.Translation = Stored(line.Translation);
         item.Descent = DescentOwn;
         item.Changeable = changeable;
         return true;
@@ -198,7 +202,7 @@ public:
 
     bool Item(int number, QStringView text) override
     {
-        d.DataLexicon.WriteItem(LexiconName, number, OneLineText(text), DescentOwn);
+        d.DataLexicon.WriteItem(LexiconName, number, Stored(text), DescentOwn);
         return true;
     }
 
@@ -212,10 +216,9 @@ public:
     bool Pair(QStringView original, QStringView translation) override
     {
         if (SmartName.isEmpty())
-            d.SmartLexicon.AddItem(OneLineText(original), OneLineText(translation), DescentOwn);
+            d.SmartLexicon.AddItem(Stored(original), Stored(translation), DescentOwn);
         else
-            d.SmartLexicon.AddItem(SmartName, OneLineText(original), OneLineText(translation),
-                                   DescentOwn);
+            d.SmartLexicon.AddItem(SmartName, Stored(original), Stored(translation), DescentOwn);
         return true;
     }
 
@@ -226,6 +229,10 @@ public:
     QString Problem;
 
 private:
+    // A text in one-line form as the stores keep it: the file's texts share
+    // blocks rather than taking an allocation each.
+    QString Stored(QStringView quoted) { return OneLineText(quoted, Arena); }
+
     static TFullStructLine Registered(const TLangFileComponentView &line)
     {
         TFullStructLine item;
@@ -240,6 +247,7 @@ private:
     const int Flags;
     const QString FormLexiconName;
     const std::function<void(const TLangFileHeaderView &)> LoadSuperior;
+    TTextArena Arena;
     QString LexiconName;
     QString SmartName;
 };

@@ -83,6 +83,8 @@ public:
     // that cannot be read leaves the design language and returns false (the
     // reason goes to the "wordmill.file" log).
     bool LoadLanguage(const QString &Name, int Flags, const QString &Chain);
+    // Whether the last load took the language from its compiled cache.
+    bool LoadedFromCache() const { return fLoadedFromCache; }
     // Writes the current translation data under the given header values.
     // Throws EWordmillFileError when the language folder cannot be created,
     // when there is no name or no file name, or when the file cannot be
@@ -137,6 +139,7 @@ private:
     TLangCoreData &fData;
     // The code of the language the last load made current.
     QString fLoadedCode;
+    bool fLoadedFromCache = false;
     // While a load that may be cached runs: the files it read, and whether
     // all of them were files that could be read.
     QList<TLanguageCacheSource> *fChainRecord = nullptr;

@@ -8,6 +8,7 @@
 #include <wordmill/text/LanguageNames.h>
 #include <wordmill/text/OneLineForm.h>
 #include <wordmill/text/PluralForms.h>
+#include <wordmill/text/TextArena.h>
 #include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
@@ -46,9 +47,20 @@ struct IdLine
     QStringView value;
 };
 
+// Position of the first tab of line, or -1; the ID before it is short, so a
+// plain loop finds it sooner than a search made for long texts.
+qsizetype tabIndex(QStringView line)
+{
+    const qsizetype near = std::min<qsizetype>(line.size(), 16);
+    for (qsizetype i = 0; i < near; ++i)
+        if (line[i] == u'\t')
+            return i;
+    return near == line.size() ? -1 : line.indexOf(u'\t', near);
+}
+
 bool parseIdLine(QStringView line, IdLine &out)
 {
-    const qsizetype tab = line.indexOf(u'\t');
+    const qsizetype tab = tabIndex(line);
     if (tab <= 0)
         return false;
     // The usual IDs, digits with an optional minus and too short to
@@ -109,6 +121,9 @@ QStringView fieldView(QStringView line, QStringView key)
 
 QStringView quotedView(QStringView line)
 {
+    // The usual line: the text's quotes are its first and last character.
+    if (line.size() >= 2 && line.front() == u'"' && line.back() == u'"')
+        return line.sliced(1, line.size() - 2);
     const qsizetype first = line.indexOf(u'"');
     if (first < 0)
         return {};
@@ -929,16 +944,44 @@ TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QS
     return readLanguage(Text, Signature, Name, Sink);
 }
 
+namespace {
+
+// Whether text holds a character below 32: every text a load stores is
+// looked through, eight characters at a time where the processor allows it.
+bool holdsControlChar(QStringView text)
+{
+    const char16_t *p = text.utf16();
+    const char16_t *const end = p + text.size();
+#if defined(__SSE2__)
+    // A character minus 31, saturated at 0, is 0 exactly for 0 to 31.
+    const __m128i limit = _mm_set1_epi16(31);
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 8; p += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(chunk, limit), zero)))
+            return true;
+    }
+#endif
+    for (; p < end; ++p)
+        if (*p < 32)
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString OneLineText(QStringView Quoted)
 {
-    for (const QChar c : Quoted) {
-        if (c.unicode() < 32) {
-            QString text = Quoted.toString();
-            EncodeControlChars(text);
-            return text;
-        }
-    }
-    return Quoted.toString();
+    if (!holdsControlChar(Quoted))
+        return Quoted.toString();
+    QString text = Quoted.toString();
+    EncodeControlChars(text);
+    return text;
+}
+
+QString OneLineText(QStringView Quoted, TTextArena &Arena)
+{
+    return holdsControlChar(Quoted) ? OneLineText(Quoted) : Arena.Add(Quoted);
 }
 
 TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QStringView Name,

@@ -16,6 +16,8 @@ class QIODevice;
 
 namespace wordmill {
 
+class TTextArena;
+
 // The language file format, read and written in one place.
 //
 // A language file is a text file (encoding told by its byte-order mark, see
@@ -229,6 +231,8 @@ TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QS
 
 /// A quoted text as the reader passes it, in one-line form.
 QString OneLineText(QStringView Quoted);
+// OneLineText with the copy made in Arena.
+QString OneLineText(QStringView Quoted, TTextArena &Arena);
 
 /// Reads the language Name from a language file's bytes (encoding by its
 /// byte-order mark) into Data, which is emptied first. Signature is the

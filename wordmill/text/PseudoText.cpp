@@ -62,8 +62,9 @@ qsizetype TagRun(QStringView Text, bool Backwards)
             break;
         run += (Backwards ? i - end : end - i) + 1;
     }
-    // Blanks alone are text, not markup.
-    return Text.sliced(Backwards ? n - run : 0, run).trimmed().isEmpty() ? 0 : run;
+    // Blanks around the text stay outside the brackets as well, so that a
+    // text that starts or ends with a blank still does.
+    return run;
 }
 
 QString PseudoForm(const QString &Form)
@@ -73,6 +74,8 @@ QString PseudoForm(const QString &Form)
     const qsizetype head = TagRun(Form, false);
     const qsizetype tail = head == Form.size() ? 0 : TagRun(QStringView(Form).sliced(head), true);
     const QString body = Form.sliced(head, Form.size() - head - tail);
+    if (body.isEmpty())
+        return Form; // blanks or markup alone
 
     QString out;
     out.reserve(Form.size() * 2 + 4);

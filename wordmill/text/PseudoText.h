@@ -10,8 +10,9 @@ namespace wordmill {
 /// ("Save" -> "[Ŝàvé ōōō]"). What a program or a markup needs stays as it
 /// is: placeholders (%1..%99, %n, %Ln, %L1, printf conversions, %%), the
 /// letter after an accelerator marker '&' (so the key stays the same),
-/// entities ("&amp;"), tags ("<b>"), and leading and trailing tags stay
-/// outside the brackets, so a rich text stays rich. Each plural form is
+/// entities ("&amp;"), tags ("<b>"), and leading and trailing tags and
+/// blanks stay outside the brackets, so a rich text stays rich and a text
+/// that ends in a blank still does. Each plural form is
 /// pseudo-translated on its own; an empty text stays empty.
 QString PseudoText(const QString &Text);
 

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace wordmill {
+
+// Texts copied one after another into shared blocks, for stores that take
+// many texts at once (a language being loaded): a text costs its characters
+// and no allocation of its own. Each text holds a reference to its block,
+// so a block lives as long as any of its texts does, and the arena itself
+// may go away once it has handed them out.
+class TTextArena
+{
+public:
+    // Characters per block; a longer text gets storage of its own.
+    static constexpr qsizetype BlockSize = 64 * 1024;
+
+    /// A copy of Text sharing the arena's current block.
+    QString Add(QStringView Text);
+
+private:
+    QString::DataPointer fBlock;
+    qsizetype fUsed = 0;
+};
+
+} // namespace wordmill
