@@ -375,7 +375,7 @@ std::vector<FormatCase> exportedFormats()
 {
     std::vector<FormatCase> cases;
     for (const TExchangeFormat *format : ExchangeFormats()) {
-        if (!format->Write)
+        if (!format->Write || !format->Read) // a template has no translations
             continue;
         std::string name = format->Name;
         std::replace(name.begin(), name.end(), ' ', '_');
@@ -402,8 +402,10 @@ TEST_P(ExportedFormats, ReadBackIntoANewLanguage)
 
     // &Paste (translator), Cancel (client), Open (lexicon)
     EXPECT_EQ(engine->ImportFromFile(path, false), 3);
-    // A Qt translation source names its language by code only.
-    EXPECT_EQ(engine->CurrentLanguage(), &format == &TsFormat ? u"German"_s : u"Deutsch"_s);
+    // A Qt translation source and a gettext catalog name their language by
+    // code only.
+    const bool byCode = &format == &TsFormat || &format == &PoFormat;
+    EXPECT_EQ(engine->CurrentLanguage(), byCode ? u"German"_s : u"Deutsch"_s);
     EXPECT_EQ(buttonText(), u"Abbrechen"_s);
     EXPECT_EQ(lexicon->Item(0), u"Öffnen"_s);
     EXPECT_EQ(lexicon->Item(1), u"Close"_s);

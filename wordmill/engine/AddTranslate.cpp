@@ -141,7 +141,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
 
 int TLangCoreData::AddResourceTranslation(const QString &Context, const QString &Disambiguation,
                                           const QString &Source, const QString &Translated,
-                                          bool OverwritingAllowed)
+                                          bool OverwritingAllowed, const QString &Design)
 {
     if (Source.isEmpty() || Translated.isEmpty() || !Engine)
         return 0;
@@ -154,7 +154,8 @@ int TLangCoreData::AddResourceTranslation(const QString &Context, const QString 
             continue;
         int index = translator->List.IndexOf(key);
         if (index < 0 && translator->RegisterImportedTexts()) {
-            translator->RegisterResourceString(Context, Disambiguation, Source, Source);
+            translator->RegisterResourceString(Context, Disambiguation, Source,
+                                               Design.isEmpty() ? Source : Design);
             index = translator->List.IndexOf(key);
         }
         if (index < 0)

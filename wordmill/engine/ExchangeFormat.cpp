@@ -8,6 +8,8 @@ namespace {
 // counts where two formats recognise the same file.
 constexpr const TExchangeFormat *Formats[] = {
     &TsFormat,
+    &PoFormat,
+    &PotFormat,
     &LexiconFileFormat,
     &LanguageFileFormat,
     &TextListFormat,

@@ -45,5 +45,7 @@ extern const TExchangeFormat LexiconFileFormat;
 extern const TExchangeFormat LanguageFileFormat;
 extern const TExchangeFormat TextListFormat;
 extern const TExchangeFormat TsFormat;
+extern const TExchangeFormat PoFormat;
+extern const TExchangeFormat PotFormat;
 
 } // namespace wordmill

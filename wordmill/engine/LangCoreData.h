@@ -118,10 +118,13 @@ public:
     // engine: each that knows the text takes it, or registers the text first
     // when it registers imported texts; the language's own translations stay
     // unless OverwritingAllowed. Translated is in one-line form and may hold
-    // plural forms. How many translators took it; 0 when none knows the text.
+    // plural forms. A text registered here takes Design as its design form
+    // (decoded; the source when empty: a catalog's singular and plural
+    // joined as forms). How many translators took it; 0 when none knows the
+    // text.
     int AddResourceTranslation(const QString &Context, const QString &Disambiguation,
                                const QString &Source, const QString &Translated,
-                               bool OverwritingAllowed);
+                               bool OverwritingAllowed, const QString &Design = {});
 
     // ---- editor: the page, implemented by the editor's binding
     // Runs the editor in creator (0) or editor (1) mode and returns the
