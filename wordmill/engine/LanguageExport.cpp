@@ -3,6 +3,7 @@
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/ResourcesTranslator.h>
 #include <wordmill/engine/StringTranslation_p.h>
 #include <wordmill/engine/WordmillComponent.h>
 #include <wordmill/engine/WordmillEngineCore.h>
@@ -132,7 +133,8 @@ QMap<QString, TLanguageExport::TPlaces> TLanguageExport::Places() const
             continue;
         }
         auto *list = qobject_cast<TWordmillList *>(component);
-        if (!list || list == fData.LangFormLexicon)
+        if (!list || list == fData.LangFormLexicon ||
+            qobject_cast<TCustomResourcesTranslator *>(component))
             continue;
         const QString name = QualifiedName(list);
         for (int n = 0; n <= list->MaxIndex(); ++n)

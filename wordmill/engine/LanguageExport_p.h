@@ -58,8 +58,9 @@ public:
     TExchangePairs ExchangePairs(const TPairOptions &Options) const;
 
     // Where a design text of the pairs is used, for the translator: each
-    // client's property ("Form1.Button1.Caption") and list item
-    // ("Form1.Lexicon1 #3"), and whether the language marks a property's
+    // client's property ("Form1.Button1.Caption") and lexicon item
+    // ("Form1.Lexicon1 #3"; resource strings are known by their context
+    // instead), and whether the language marks a property's
     // translation as made for an older design text.
     struct TPlaces
     {

@@ -33,6 +33,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -207,11 +208,11 @@ int read(TLanguageImport &Import)
         }
         const int byContext = data.AddResourceTranslation(context, disambiguation, entry.Id,
                                                           translated, overwrite, design);
-        if (byContext > 0) {
-            taken += byContext;
-            continue;
-        }
-        taken += data.AddTranslate(encoded(design), translated, overwrite);
+        taken += byContext;
+        // A text no translator knows in its context is a design text; one
+        // whose translation the language keeps stays as it is.
+        if (byContext == 0 && !knownResource(data, context, disambiguation, entry.Id))
+            taken += data.AddTranslate(encoded(design), translated, overwrite);
     }
     if (fuzzy > 0)
         qCInfo(lcWordmillFile, "%s: %d fuzzy translations are left to be checked",
@@ -352,6 +353,7 @@ private:
             const QString name = QualifiedName(translator);
             for (int i = 0; i < translator->List.Count(); ++i) {
                 const QString design = decoded(translator->List.DesignStrings(i));
+                fResourceDesigns.insert(design);
                 const QString shown = translator->GetItem(i);
                 const QString text = translator->List.Text(i);
                 TPoEntry entry = Entry(text, SplitPluralForms(design),
@@ -380,6 +382,9 @@ private:
             const QStringList forms = SplitPluralForms(design);
             TPoEntry entry = Entry(forms.constFirst(), forms, false, decoded(it.value()));
             const TLanguageExport::TPlaces place = places.value(design);
+            // a translator's text is in the catalog with its context
+            if (place.Where.isEmpty() && fResourceDesigns.contains(design))
+                continue;
             entry.SetFuzzy(place.Old && entry.Translated());
             if (place.Where.isEmpty()) {
                 Add(std::move(entry), QString());
@@ -430,6 +435,7 @@ private:
     const TPluralRules &fRules;
     TPoCatalog fCatalog;
     QHash<QString, int> fIndex; // entry key -> position
+    QSet<QString> fResourceDesigns; // the design forms of the translators' texts
 };
 
 QStringList writeCatalog(const TLanguageExport &Export)

@@ -110,14 +110,14 @@ QString quoted(QStringView Text)
 
 // A string after its keyword: on the keyword's line when it is short and
 // has no inner line break, else in pieces ending after each line break and
-// before 76 columns at a space, below an empty first string.
+// at a space within 79 columns, below an empty first string.
 void writeString(QStringList &Lines, const QString &Prefix, const QString &Keyword,
                  const QString &Text)
 {
-    constexpr qsizetype Width = 76;
+    constexpr qsizetype Width = 79; // a quoted line, quotes included
     const qsizetype inner = Text.indexOf(u'\n');
     if ((inner < 0 || inner == Text.size() - 1) &&
-        Keyword.size() + 1 + quoted(Text).size() + Prefix.size() <= 79) {
+        Keyword.size() + 1 + quoted(Text).size() + Prefix.size() <= Width) {
         Lines << Prefix + Keyword + u' ' + quoted(Text);
         return;
     }
@@ -132,7 +132,7 @@ void writeString(QStringList &Lines, const QString &Prefix, const QString &Keywo
             qsizetype width = 1;
             for (qsizetype i = start; i < end; ++i) {
                 width += quoted(QStringView(Text).mid(i, 1)).size() - 2;
-                if (width > Width - 1)
+                if (width + 1 > Width)
                     break;
                 if (Text.at(i) == u' ')
                     cut = i + 1;
