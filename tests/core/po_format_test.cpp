@@ -268,7 +268,8 @@ public:
 
 TEST_F(PoExport, WritesTheLanguageAsACatalogWithItsFormulaAndPlaces)
 {
-    const TPoCatalog catalog = readCatalog(exportCzech(u"cs.po"_s));
+    const QString exported = exportCzech(u"cs.po"_s);
+    const TPoCatalog catalog = readCatalog(exported);
     EXPECT_EQ(catalog.HeaderField(u"Language"_s), u"cs"_s);
     EXPECT_EQ(catalog.HeaderField(u"Content-Type"_s), u"text/plain; charset=UTF-8"_s);
     EXPECT_EQ(catalog.HeaderField(u"Content-Transfer-Encoding"_s), u"8bit"_s);
