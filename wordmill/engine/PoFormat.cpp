@@ -13,13 +13,13 @@
 
 #include <wordmill/engine/ExchangeFormat_p.h>
 
-#include <wordmill/components/ComponentNames.h>
+#include <wordmill/engine/ExchangeEntries_p.h>
+
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/ImportExport.h>
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/LanguageExport_p.h>
 #include <wordmill/engine/LanguageImport_p.h>
-#include <wordmill/engine/ResourcesTranslator.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/format/PoCatalog_p.h>
 #include <wordmill/text/ISO639.h>
@@ -33,7 +33,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -47,12 +46,6 @@ namespace {
 constexpr QChar DisambiguationMark = u'|';
 // The catalog's own field for the design language.
 const QString SourceLanguageField = u"X-Source-Language"_s;
-
-QString decoded(QString text)
-{
-    DecodeControlChars(text);
-    return text;
-}
 
 QString encoded(QString text)
 {
@@ -116,18 +109,6 @@ QString catalogText(const TLanguageImport &Import)
         Import.Fail(ifMalformedFile);
     }
     return text;
-}
-
-// Whether a translator knows a text of this context and disambiguation.
-bool knownResource(TLangCoreData &Data, const QString &Context, const QString &Disambiguation,
-                   const QString &Source)
-{
-    const QString key = TResourcesList::ComposeKey(Context, Disambiguation, Source);
-    for (QObject *component : Data.SpanClients.Components())
-        if (auto *translator = qobject_cast<TCustomResourcesTranslator *>(component))
-            if (translator->List.IndexOf(key) >= 0)
-                return true;
-    return false;
 }
 
 int read(TLanguageImport &Import)
@@ -202,17 +183,13 @@ int read(TLanguageImport &Import)
         QString context = entry.Context;
         QString disambiguation;
         if (const qsizetype mark = context.indexOf(DisambiguationMark);
-            mark >= 0 && knownResource(data, context.left(mark), context.mid(mark + 1), entry.Id)) {
+            mark >= 0 &&
+            KnownResourceText(data, context.left(mark), context.mid(mark + 1), entry.Id)) {
             disambiguation = context.mid(mark + 1);
             context.truncate(mark);
         }
-        const int byContext = data.AddResourceTranslation(context, disambiguation, entry.Id,
-                                                          translated, overwrite, design);
-        taken += byContext;
-        // A text no translator knows in its context is a design text; one
-        // whose translation the language keeps stays as it is.
-        if (byContext == 0 && !knownResource(data, context, disambiguation, entry.Id))
-            taken += data.AddTranslate(encoded(design), translated, overwrite);
+        taken += TakeExchangeTranslation(data, context, disambiguation, entry.Id, design,
+                                         translated, overwrite);
     }
     if (fuzzy > 0)
         qCInfo(lcWordmillFile, "%s: %d fuzzy translations are left to be checked",
@@ -254,8 +231,7 @@ public:
     {
         TPoCatalog previous = fTemplate ? TPoCatalog() : previousCatalog(fExport.FileName());
         fCatalog.Entries << Header(previous);
-        ResourceStrings();
-        DesignTexts();
+        Entries();
         Keep(previous);
         QStringList lines = fCatalog.Write().split(u'\n');
         while (!lines.isEmpty() && lines.constLast().isEmpty())
@@ -310,90 +286,23 @@ private:
                    .arg(qAbs(offset) % 60, 2, 10, QChar(u'0'));
     }
 
-    // An entry of a text, its translation's forms when translated.
-    TPoEntry Entry(const QString &Id, const QStringList &DesignForms, bool Counted,
-                   const QString &Translation) const
+    // The language's texts as entries of the catalog.
+    void Entries()
     {
-        TPoEntry entry;
-        entry.Id = Id;
-        entry.HasPlural = DesignForms.size() > 1 || Counted;
-        if (entry.HasPlural) {
-            entry.IdPlural = DesignForms.size() > 1 ? DesignForms.constLast() : Id;
-            const QStringList forms = SplitPluralForms(Translation);
-            for (int i = 0; i < fRules.FormCount(); ++i)
-                entry.Strings << (fTemplate || Translation.isEmpty() ? QString()
-                                                                     : forms.value(i, forms.last()));
-        } else {
-            entry.Strings << (fTemplate ? QString() : Translation);
-        }
-        return entry;
-    }
-
-    void Add(TPoEntry Entry, const QString &Place)
-    {
-        const QString key = entryKey(Entry);
-        if (const auto found = fIndex.constFind(key); found != fIndex.cend()) {
-            // A text used in several places is one entry of the catalog.
-            fCatalog.Entries[*found].ExtractedComments << Place;
-            return;
-        }
-        if (!Place.isEmpty())
-            Entry.ExtractedComments << Place;
-        fIndex.insert(key, int(fCatalog.Entries.size()));
-        fCatalog.Entries << std::move(Entry);
-    }
-
-    // Every resource string of every translator, in its context.
-    void ResourceStrings()
-    {
-        for (QObject *component : fExport.Data().SpanClients.Components()) {
-            auto *translator = qobject_cast<TCustomResourcesTranslator *>(component);
-            if (!translator)
-                continue;
-            const QString name = QualifiedName(translator);
-            for (int i = 0; i < translator->List.Count(); ++i) {
-                const QString design = decoded(translator->List.DesignStrings(i));
-                fResourceDesigns.insert(design);
-                const QString shown = translator->GetItem(i);
-                const QString text = translator->List.Text(i);
-                TPoEntry entry = Entry(text, SplitPluralForms(design),
-                                       text.contains(u"%n"_s), shown != design ? shown : QString());
-                const QString context = translator->List.Context(i);
-                const QString disambiguation = translator->List.Disambiguation(i);
-                entry.HasContext = !context.isEmpty() || !disambiguation.isEmpty();
-                entry.Context = disambiguation.isEmpty()
-                                    ? context
-                                    : context + DisambiguationMark + disambiguation;
-                Add(std::move(entry), name);
-            }
-        }
-    }
-
-    // The texts of forms and lexicons by design text, with where they are
-    // used; a property whose translation was made for an older design text
-    // is fuzzy.
-    void DesignTexts()
-    {
-        const TExchangePairs pairs = fExport.ExchangePairs(
-            {.GlobalStrings = true, .OnlyTranslatable = true, .Untranslated = true});
-        const QMap<QString, TLanguageExport::TPlaces> places = fExport.Places();
-        for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
-            const QString design = decoded(it.key());
-            const QStringList forms = SplitPluralForms(design);
-            TPoEntry entry = Entry(forms.constFirst(), forms, false, decoded(it.value()));
-            const TLanguageExport::TPlaces place = places.value(design);
-            // a translator's text is in the catalog with its context
-            if (place.Where.isEmpty() && fResourceDesigns.contains(design))
-                continue;
-            entry.SetFuzzy(place.Old && entry.Translated());
-            if (place.Where.isEmpty()) {
-                Add(std::move(entry), QString());
-                continue;
-            }
-            const QString key = entryKey(entry);
-            Add(std::move(entry), place.Where.constFirst());
-            const int at = fIndex.value(key);
-            fCatalog.Entries[at].ExtractedComments << place.Where.mid(1);
+        for (const TExchangeEntry &text : CollectExchangeEntries(fExport, fRules, fTemplate)) {
+            TPoEntry entry;
+            entry.HasContext = !text.Context.isEmpty() || !text.Disambiguation.isEmpty();
+            entry.Context = text.Disambiguation.isEmpty()
+                                ? text.Context
+                                : text.Context + DisambiguationMark + text.Disambiguation;
+            entry.Id = text.Source;
+            entry.HasPlural = text.Plural;
+            entry.IdPlural = text.SourcePlural;
+            entry.Strings = text.Forms;
+            entry.ExtractedComments = text.Places;
+            entry.SetFuzzy(text.Fuzzy);
+            fIndex.insert(entryKey(entry), int(fCatalog.Entries.size()));
+            fCatalog.Entries << std::move(entry);
         }
     }
 
@@ -435,7 +344,6 @@ private:
     const TPluralRules &fRules;
     TPoCatalog fCatalog;
     QHash<QString, int> fIndex; // entry key -> position
-    QSet<QString> fResourceDesigns; // the design forms of the translators' texts
 };
 
 QStringList writeCatalog(const TLanguageExport &Export)
