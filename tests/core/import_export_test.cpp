@@ -378,7 +378,8 @@ std::vector<FormatCase> exportedFormats()
         if (!format->Write || !format->Read) // a template has no translations
             continue;
         std::string name = format->Name;
-        std::replace(name.begin(), name.end(), ' ', '_');
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(uchar(c)); },
+                        '_');
         cases.push_back({name, format});
     }
     return cases;
@@ -402,9 +403,8 @@ TEST_P(ExportedFormats, ReadBackIntoANewLanguage)
 
     // &Paste (translator), Cancel (client), Open (lexicon)
     EXPECT_EQ(engine->ImportFromFile(path, false), 3);
-    // A Qt translation source and a gettext catalog name their language by
-    // code only.
-    const bool byCode = &format == &TsFormat || &format == &PoFormat;
+    // The formats of translators' tools name their language by code only.
+    const bool byCode = &format != &LexiconFileFormat && &format != &TextListFormat;
     EXPECT_EQ(engine->CurrentLanguage(), byCode ? u"German"_s : u"Deutsch"_s);
     EXPECT_EQ(buttonText(), u"Abbrechen"_s);
     EXPECT_EQ(lexicon->Item(0), u"Öffnen"_s);

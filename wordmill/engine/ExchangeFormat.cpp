@@ -10,6 +10,8 @@ constexpr const TExchangeFormat *Formats[] = {
     &TsFormat,
     &PoFormat,
     &PotFormat,
+    &Xliff12Format,
+    &Xliff20Format,
     &LexiconFileFormat,
     &LanguageFileFormat,
     &TextListFormat,

@@ -47,5 +47,7 @@ extern const TExchangeFormat TextListFormat;
 extern const TExchangeFormat TsFormat;
 extern const TExchangeFormat PoFormat;
 extern const TExchangeFormat PotFormat;
+extern const TExchangeFormat Xliff12Format;
+extern const TExchangeFormat Xliff20Format;
 
 } // namespace wordmill

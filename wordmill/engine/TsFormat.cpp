@@ -7,6 +7,8 @@
 
 #include <wordmill/engine/ExchangeFormat_p.h>
 
+#include <wordmill/engine/ExchangeXml_p.h>
+
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/ImportExport.h>
@@ -63,29 +65,10 @@ struct Message
     bool Finished = true;
 };
 
-// The text of the current element, its line breaks as written; a length
-// variant takes its first variant.
-QString elementText(QXmlStreamReader &xml)
-{
-    QString text;
-    while (xml.readNext() != QXmlStreamReader::EndElement && !xml.hasError()) {
-        if (xml.isCharacters())
-            text += xml.text();
-        else if (xml.isStartElement()) {
-            const bool variant = xml.name() == u"lengthvariant"_s;
-            const QString inner = elementText(xml);
-            if (variant && text.trimmed().isEmpty())
-                text = inner;
-        }
-    }
-    return text;
-}
-
 int read(TLanguageImport &Import)
 {
     QXmlStreamReader xml(Import.Lines().join(u'\n'));
-    // Entities expand within bounds; external ones are never fetched.
-    xml.setEntityExpansionLimit(1024);
+    BoundExchangeXml(xml);
     TLangCoreData &data = Import.Data();
     const TPluralRules *rules = nullptr;
     QString context;
@@ -148,7 +131,7 @@ int read(TLanguageImport &Import)
         if (name == u"TS"_s) {
             target(xml.attributes());
         } else if (name == u"name"_s) {
-            context = elementText(xml);
+            context = ExchangeElementText(xml);
         } else if (name == u"message"_s) {
             Message message;
             message.Context = context;
@@ -158,19 +141,19 @@ int read(TLanguageImport &Import)
                     continue;
                 const auto part = xml.name();
                 if (part == u"source"_s) {
-                    message.Source = elementText(xml);
+                    message.Source = ExchangeElementText(xml);
                 } else if (part == u"comment"_s) {
-                    message.Disambiguation = elementText(xml);
+                    message.Disambiguation = ExchangeElementText(xml);
                 } else if (part == u"translation"_s) {
                     const auto type = xml.attributes().value(u"type"_s);
                     message.Finished = type.isEmpty();
                     if (!message.Numerus) {
-                        message.Forms = {elementText(xml)};
+                        message.Forms = {ExchangeElementText(xml)};
                         continue;
                     }
                     while (!xml.hasError() && xml.readNext() != QXmlStreamReader::EndElement)
                         if (xml.isStartElement())
-                            message.Forms << elementText(xml);
+                            message.Forms << ExchangeElementText(xml);
                 } else {
                     xml.skipCurrentElement(); // locations, comments, extras
                 }
