@@ -60,6 +60,8 @@ struct Message
     QString Context;
     QString Source;
     QString Disambiguation;
+    // a design text's plural, as lconvert keeps a gettext catalog's
+    QString SourcePlural;
     QStringList Forms; // one for a message without numerus forms
     bool Numerus = false;
     bool Finished = true;
@@ -119,7 +121,9 @@ int read(TLanguageImport &Import)
                 return;
             }
         }
-        QString design = message.Source;
+        QString design = message.SourcePlural.isEmpty()
+                             ? message.Source
+                             : JoinPluralForms({message.Source, message.SourcePlural});
         EncodeControlChars(design);
         taken += data.AddTranslate(design, translated, overwrite);
     };
@@ -154,6 +158,8 @@ int read(TLanguageImport &Import)
                     while (!xml.hasError() && xml.readNext() != QXmlStreamReader::EndElement)
                         if (xml.isStartElement())
                             message.Forms << ExchangeElementText(xml);
+                } else if (part == u"extra-po-msgid_plural"_s) {
+                    message.SourcePlural = ExchangeElementText(xml);
                 } else {
                     xml.skipCurrentElement(); // locations, comments, extras
                 }
@@ -172,13 +178,16 @@ int read(TLanguageImport &Import)
     return taken;
 }
 
+// A design text with plural forms is written as its singular with its
+// plural as an extra, as lconvert writes a gettext catalog's.
 void writeMessage(QXmlStreamWriter &xml, const QString &source, const QString &disambiguation,
                   const QString &comment, const QStringList &forms, bool finished)
 {
     xml.writeStartElement(u"message"_s);
     if (forms.size() > 1)
         xml.writeAttribute(u"numerus"_s, u"yes"_s);
-    xml.writeTextElement(u"source"_s, source);
+    const QStringList sources = SplitPluralForms(source);
+    xml.writeTextElement(u"source"_s, sources.constFirst());
     if (!disambiguation.isEmpty())
         xml.writeTextElement(u"comment"_s, disambiguation);
     if (!comment.isEmpty())
@@ -193,6 +202,8 @@ void writeMessage(QXmlStreamWriter &xml, const QString &source, const QString &d
         xml.writeCharacters(forms.value(0));
     }
     xml.writeEndElement();
+    if (sources.size() > 1)
+        xml.writeTextElement(u"extra-po-msgid_plural"_s, sources.constLast());
     xml.writeEndElement();
 }
 

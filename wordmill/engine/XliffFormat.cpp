@@ -181,6 +181,22 @@ private:
         }
     }
 
+    // A note of a unit: a version 2.0 unit's disambiguation, or a note.
+    void Note(Unit &Into)
+    {
+        if (fXml.name() != u"note"_s) {
+            fXml.skipCurrentElement();
+            return;
+        }
+        const bool disambiguation =
+            fXml.attributes().value(u"category"_s) == DisambiguationCategory;
+        const QString text = ExchangeElementText(fXml);
+        if (disambiguation)
+            Into.Disambiguation = text;
+        else
+            Into.Notes << text;
+    }
+
     // A trans-unit (1.2) or unit (2.0).
     Unit OneUnit(const QString &Context)
     {
@@ -211,15 +227,10 @@ private:
                         fXml.skipCurrentElement();
                 }
             } else if (name == u"notes"_s) {
-                continue; // its notes follow
+                while (!fXml.hasError() && fXml.readNextStartElement())
+                    Note(unit);
             } else if (name == u"note"_s) {
-                const bool disambiguation =
-                    fXml.attributes().value(u"category"_s) == DisambiguationCategory;
-                const QString text = ExchangeElementText(fXml);
-                if (disambiguation)
-                    unit.Disambiguation = text;
-                else
-                    unit.Notes << text;
+                Note(unit);
             } else if (name == u"context-group"_s) {
                 ContextGroup(unit);
             } else {
@@ -266,9 +277,10 @@ private:
             } else if (name == u"context-group"_s) {
                 ContextGroup(plural);
             } else if (name == u"note"_s) {
-                plural.Notes << ExchangeElementText(fXml);
+                Note(plural);
             } else if (name == u"notes"_s) {
-                continue;
+                while (!fXml.hasError() && fXml.readNextStartElement())
+                    Note(plural);
             } else {
                 fXml.skipCurrentElement();
             }
@@ -423,7 +435,8 @@ public:
             fXml.writeAttribute(u"version"_s, u"1.2"_s);
             fXml.writeStartElement(u"file"_s);
             fXml.writeAttribute(u"original"_s, QCoreApplication::applicationName());
-            fXml.writeAttribute(u"datatype"_s, u"plaintext"_s);
+            // "po": the translate toolkit reads the plural groups as gettext's
+            fXml.writeAttribute(u"datatype"_s, u"po"_s);
             if (!designCode.isEmpty())
                 fXml.writeAttribute(u"source-language"_s, designCode);
             fXml.writeAttribute(u"target-language"_s, fExport.Code());
@@ -464,7 +477,12 @@ private:
         const QString kept = fIds.value(Entry.Key());
         if (!kept.isEmpty())
             return kept;
-        return Entry.Name.isEmpty() ? madeId(Entry.Key()) : Entry.Name;
+        // version 2.0 wants a name token (letters, digits, ".-_:")
+        const bool token = std::all_of(Entry.Name.cbegin(), Entry.Name.cend(), [](QChar c) {
+            return c.isLetterOrNumber() || c == u'.' || c == u'-' || c == u'_' || c == u':';
+        });
+        return Entry.Name.isEmpty() || (fVersion == 20 && !token) ? madeId(Entry.Key())
+                                                                  : Entry.Name;
     }
 
     void Entry(const TExchangeEntry &Entry)
@@ -478,13 +496,19 @@ private:
         fXml.writeAttribute(u"id"_s, id);
         fXml.writeAttribute(fVersion == 20 ? u"type"_s : u"restype"_s,
                             fVersion == 20 ? PluralType20 : PluralRestype);
+        // the translate toolkit takes a plural's state from its group
+        if (fVersion != 20 && Entry.Translated && !Entry.Fuzzy)
+            fXml.writeAttribute(u"approved"_s, u"yes"_s);
         if (fVersion != 20) {
             Disambiguation12(Entry);
             for (const QString &place : Entry.Places)
                 Note12(place);
         }
+        // version 2.0 ids are name tokens: no brackets
         for (int i = 0; i < Entry.Forms.size(); ++i)
-            Unit(Entry, id + u'[' + QString::number(i) + u']',
+            Unit(Entry,
+                 fVersion == 20 ? id + u'_' + QString::number(i)
+                                : id + u'[' + QString::number(i) + u']',
                  i == 0 ? Entry.Source : Entry.SourcePlural, Entry.Forms.at(i), fVersion == 20);
         fXml.writeEndElement();
     }
