@@ -23,6 +23,7 @@ struct ToolFiles
 constexpr ToolFiles ImportedTools[] = {
     {u"Qt Linguist", u"*.ts"},
     {u"gettext", u"*.po;*.pot"},
+    {u"XLIFF", u"*.xlf;*.xliff"},
 };
 
 // One kind a filter, so that the filter tells the extension (ExportFileName).
@@ -30,6 +31,8 @@ constexpr ToolFiles ExportedTools[] = {
     {u"Qt Linguist", u"*.ts"},
     {u"gettext catalog", u"*.po"},
     {u"gettext template", u"*.pot"},
+    {u"XLIFF 1.2", u"*.xlf"},
+    {u"XLIFF 2.0", u"*.xliff"},
 };
 
 QString toolFilters(std::span<const ToolFiles> Tools)

@@ -14,14 +14,14 @@ QString LanguageFilesFilter(const QString &Title, const QString &Extension);
 
 /// The import dialog's filters: every importable kind first, then lexicon
 /// files, the engine's language files, older language files, text lists and
-/// the files of translators' tools (Qt Linguist, gettext).
+/// the files of translators' tools (Qt Linguist, gettext, XLIFF).
 /// Titles are form lexicon items 20, 41, 46 and 47.
 QString BuildImportFilter(const QString &LanguageFiles, const QString &LexiconFiles,
                           const QString &OlderFiles, const QString &TextFiles,
                           const QString &Extension);
 
 /// The export dialog's filters: lexicon files, text lists, then one filter
-/// per file kind of translators' tools (.ts, .po, .pot).
+/// per file kind of translators' tools (.ts, .po, .pot, .xlf, .xliff).
 QString ExportFilter(const QString &LexiconFiles, const QString &TextFiles);
 
 /// The pairs as Qt name filters ("Description (*.a *.b)"); a description
