@@ -218,13 +218,16 @@ TEST_F(PoExport, PassesMsgfmtAndMsgcmpReadBack)
     engine->Translate(u"cs"_s);
     const QString second = dir.filePath(u"second.po"_s);
     engine->ExportToFile(second);
-    EXPECT_EQ(run(msgcmp, {u"--use-untranslated"_s, second, first}, &said), 0) << qPrintable(said);
+    EXPECT_EQ(run(msgcmp, {u"--use-untranslated"_s, u"--use-fuzzy"_s, second, first}, &said), 0)
+        << qPrintable(said);
     EXPECT_EQ(run(msgcmp, {u"--use-untranslated"_s, u"--use-fuzzy"_s, first, pot}, &said), 0)
         << qPrintable(said);
-    // the fuzzy translation was not taken: the second catalog has it empty
+    // the fuzzy translation came back as the property's status and went
+    // out fuzzy again
     const TPoCatalog again = readCatalog(second);
     ASSERT_TRUE(findEntry(again, u"Cancel"_s));
-    EXPECT_FALSE(findEntry(again, u"Cancel"_s)->Translated());
+    EXPECT_TRUE(findEntry(again, u"Cancel"_s)->Fuzzy());
+    EXPECT_EQ(findEntry(again, u"Cancel"_s)->Strings, QStringList{u"Zrušit"_s});
     const TPoCatalog templ = readCatalog(pot);
     EXPECT_EQ(templ.Entries.size(), readCatalog(first).Entries.size());
     for (const TPoEntry &entry : templ.Entries)
@@ -233,8 +236,8 @@ TEST_F(PoExport, PassesMsgfmtAndMsgcmpReadBack)
 
 // A translator edits the catalog: a translation, notes, a fuzzy guess, an
 // entry of a text the program no longer has. Imported and exported over
-// the same file, the language takes the translation and the catalog keeps
-// the rest.
+// the same file, the language takes the translation and the guess (marked
+// for review), and the catalog keeps the rest.
 TEST_F(PoExport, ExportOverAnEditedCatalogKeepsWhatTheLanguageDoesNotHold)
 {
     const QString path = exportCzech(u"cs.po"_s);
@@ -255,9 +258,10 @@ TEST_F(PoExport, ExportOverAnEditedCatalogKeepsWhatTheLanguageDoesNotHold)
         file.write(text.toUtf8());
     }
     engine->Translate(u"cs"_s);
-    EXPECT_EQ(engine->ImportFromFile(path, true), 1);
+    // the translation, and the guess marked for review
+    EXPECT_EQ(engine->ImportFromFile(path, true), 2);
     EXPECT_EQ(FindTranslation(client, u"Label2"_s, u"Form1"_s, QString(), 0), u"Přeloženo"_s);
-    EXPECT_EQ(FindTranslation(client, u"Label3"_s, u"Form1"_s, QString(), 0), u"Later"_s);
+    EXPECT_EQ(FindTranslation(client, u"Label3"_s, u"Form1"_s, QString(), 0), u"Později"_s);
     engine->ExportToFile(path);
 
     const TPoCatalog catalog = readCatalog(path);

@@ -153,15 +153,20 @@ bool KnownResourceText(TLangCoreData &Data, const QString &Context,
 
 int TakeExchangeTranslation(TLangCoreData &Data, const QString &Context,
                             const QString &Disambiguation, const QString &Source,
-                            const QString &Design, const QString &Translated, bool Overwrite)
+                            const QString &Design, const QString &Translated, bool Overwrite,
+                            bool Fuzzy)
 {
-    const int byContext = Data.AddResourceTranslation(Context, Disambiguation, Source, Translated,
-                                                      Overwrite, Design);
     // A text no translator knows in its context is a design text; one whose
     // translation the language keeps stays as it is.
-    if (byContext > 0 || KnownResourceText(Data, Context, Disambiguation, Source))
-        return byContext;
-    return Data.AddTranslate(encoded(Design), Translated, Overwrite);
+    if (!Fuzzy) {
+        const int byContext = Data.AddResourceTranslation(Context, Disambiguation, Source,
+                                                          Translated, Overwrite, Design);
+        if (byContext > 0 || KnownResourceText(Data, Context, Disambiguation, Source))
+            return byContext;
+    } else if (KnownResourceText(Data, Context, Disambiguation, Source)) {
+        return 0;
+    }
+    return Data.AddTranslate(encoded(Design), Translated, Overwrite, Fuzzy);
 }
 
 } // namespace wordmill

@@ -50,10 +50,13 @@ QList<TExchangeEntry> CollectExchangeEntries(const TLanguageExport &Export,
 // knows the text in its context (or registers imported texts) takes it,
 // else every place whose design text it is. Design is the text's design
 // form (its singular and plural joined as forms), Translated in one-line
-// form. The number of places that took it.
+// form. A Fuzzy translation (a guess to be checked) goes only where the
+// language keeps a status, to the properties of clients, marked for review
+// (TLangCoreData::AddTranslate). The number of places that took it.
 int TakeExchangeTranslation(TLangCoreData &Data, const QString &Context,
                             const QString &Disambiguation, const QString &Source,
-                            const QString &Design, const QString &Translated, bool Overwrite);
+                            const QString &Design, const QString &Translated, bool Overwrite,
+                            bool Fuzzy);
 
 // Whether a translator knows the text in that context and disambiguation.
 bool KnownResourceText(TLangCoreData &Data, const QString &Context,

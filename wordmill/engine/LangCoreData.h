@@ -111,8 +111,12 @@ public:
     void WriteExportFile(const QString &FileName, const QString &LangName, const QString &Code);
     // Gives Translated to every place bound to the engine whose design text
     // is Designed and that the language does not translate itself (or any,
-    // with OverwritingAllowed); returns the number of places.
-    int AddTranslate(const QString &Designed, const QString &Translated, bool OverwritingAllowed);
+    // with OverwritingAllowed); returns the number of places. An Old
+    // translation (a guess a catalog marks fuzzy) goes only to the
+    // properties of clients, marked as made for an older design text, the
+    // row status the editor shows for review; other places keep theirs.
+    int AddTranslate(const QString &Designed, const QString &Translated, bool OverwritingAllowed,
+                     bool Old = false);
     // One translation of a text of a translation context (with its
     // disambiguation) for the resource-string translators bound to the
     // engine: each that knows the text takes it, or registers the text first

@@ -6,6 +6,10 @@
 // catalog's "Plural-Forms" formula, mapped onto the language's categories,
 // and are written with the language's own formula.
 //
+// A fuzzy translation is taken only where the language keeps a status (a
+// client's property, marked as made for an older design text, which an
+// export writes fuzzy again); elsewhere it stays in the catalog.
+//
 // An export to an existing catalog keeps what the language does not hold:
 // the translator's comments, references and flags of the entries, fuzzy
 // translations the language does not have, and entries no longer used,
@@ -162,12 +166,6 @@ int read(TLanguageImport &Import)
     for (const TPoEntry &entry : std::as_const(catalog.Entries)) {
         if (entry.IsHeader() || entry.Obsolete || entry.Id.isEmpty() || !entry.Translated())
             continue;
-        // A fuzzy translation is a guess to be checked: it stays in the
-        // catalog, as msgfmt leaves it out of a program's texts.
-        if (entry.Fuzzy()) {
-            ++fuzzy;
-            continue;
-        }
         QString translated;
         QString design = entry.Id;
         if (entry.HasPlural) {
@@ -188,11 +186,16 @@ int read(TLanguageImport &Import)
             disambiguation = context.mid(mark + 1);
             context.truncate(mark);
         }
-        taken += TakeExchangeTranslation(data, context, disambiguation, entry.Id, design,
-                                         translated, overwrite);
+        // A fuzzy translation is a guess to be checked: only a client's
+        // property takes it, marked for review; elsewhere it stays in the
+        // catalog, as msgfmt leaves it out of a program's texts.
+        const int places = TakeExchangeTranslation(data, context, disambiguation, entry.Id,
+                                                   design, translated, overwrite, entry.Fuzzy());
+        taken += places;
+        fuzzy += entry.Fuzzy() && places == 0;
     }
     if (fuzzy > 0)
-        qCInfo(lcWordmillFile, "%s: %d fuzzy translations are left to be checked",
+        qCInfo(lcWordmillFile, "%s: %d fuzzy translations are left in the catalog",
                qUtf8Printable(Import.FileName()), fuzzy);
     return taken;
 }

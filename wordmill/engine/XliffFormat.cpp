@@ -334,7 +334,7 @@ int read(TLanguageImport &Import)
     int taken = 0;
     QString formsNote;
     for (const Unit &unit : std::as_const(doc.Units)) {
-        if (!unit.Done || unit.Source.isEmpty() ||
+        if (unit.Source.isEmpty() ||
             std::all_of(unit.Targets.cbegin(), unit.Targets.cend(),
                         [](const QString &t) { return t.isEmpty(); }))
             continue;
@@ -357,8 +357,9 @@ int read(TLanguageImport &Import)
                 design = JoinPluralForms({unit.Source, unit.SourcePlural});
         }
         EncodeControlChars(translated);
+        // a translation not done is a guess to be reviewed (see PoFormat)
         taken += TakeExchangeTranslation(data, unit.Context, unit.Disambiguation, unit.Source,
-                                         design, translated, Import.Overwrite());
+                                         design, translated, Import.Overwrite(), !unit.Done);
     }
     return taken;
 }
