@@ -91,7 +91,10 @@ TEST(PoCatalog, ReadsEveryPartAndWritesItBackUnchanged)
 TEST(PoCatalog, OctalAndHexadecimalEscapesAreBytesOfUtf8)
 {
     TPoCatalog catalog;
-    ASSERT_TRUE(catalog.Read(u"msgid \"caf\\303\\251 \\x41\\x42\"\nmsgstr \"\\101\"\n"_s));
+    // comments after the last entry are no entry
+    ASSERT_TRUE(catalog.Read(
+        u"msgid \"caf\\303\\251 \\x41\\x42\"\nmsgstr \"\\101\"\n\n# the end\n"_s));
+    ASSERT_EQ(catalog.Entries.size(), 1);
     EXPECT_EQ(catalog.Entries.at(0).Id, u"café AB"_s);
     EXPECT_EQ(catalog.Entries.at(0).Strings.at(0), u"A"_s);
 }

@@ -178,6 +178,12 @@ bool TPoCatalog::Read(QStringView Text, QString *Error)
     const auto finish = [&]() -> bool {
         if (!started)
             return true;
+        // comments after the last entry belong to none
+        if (!hasId && !hasString && !entry.HasContext) {
+            entry = TPoEntry();
+            started = false;
+            return true;
+        }
         if (!hasId || !hasString) {
             reason = hasId ? u"an entry without msgstr"_s : u"an entry without msgid"_s;
             return false;
