@@ -375,10 +375,11 @@ std::vector<FormatCase> exportedFormats()
 {
     std::vector<FormatCase> cases;
     for (const TExchangeFormat *format : ExchangeFormats()) {
-        if (!format->Write)
+        if (!format->Write || !format->Read) // a template has no translations
             continue;
         std::string name = format->Name;
-        std::replace(name.begin(), name.end(), ' ', '_');
+        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(uchar(c)); },
+                        '_');
         cases.push_back({name, format});
     }
     return cases;
@@ -402,8 +403,9 @@ TEST_P(ExportedFormats, ReadBackIntoANewLanguage)
 
     // &Paste (translator), Cancel (client), Open (lexicon)
     EXPECT_EQ(engine->ImportFromFile(path, false), 3);
-    // A Qt translation source names its language by code only.
-    EXPECT_EQ(engine->CurrentLanguage(), &format == &TsFormat ? u"German"_s : u"Deutsch"_s);
+    // The formats of translators' tools name their language by code only.
+    const bool byCode = &format != &LexiconFileFormat && &format != &TextListFormat;
+    EXPECT_EQ(engine->CurrentLanguage(), byCode ? u"German"_s : u"Deutsch"_s);
     EXPECT_EQ(buttonText(), u"Abbrechen"_s);
     EXPECT_EQ(lexicon->Item(0), u"Öffnen"_s);
     EXPECT_EQ(lexicon->Item(1), u"Close"_s);

@@ -1,3 +1,4 @@
+#include <wordmill/text/ISO639.h>
 #include <wordmill/text/PluralForms.h>
 #include <wordmill/text/PluralFormula.h>
 #include <wordmill/text/PluralRules.h>
@@ -143,6 +144,43 @@ TEST(GettextFormula, RefusesWhatItCannotRead)
     TPluralFormula formula;
     ASSERT_TRUE(formula.Parse(u"nplurals=2; plural=n/0 + n%0 + 7;"_s));
     EXPECT_EQ(formula.FormIndex(3), 1);
+}
+
+// The formula written for a language, from the locale data's rules, gives
+// every count the form the language's rules give it: for each language of
+// the ISO 639-1 table and a few with a region, over the counts programs show
+// and large ones where rules of millions differ.
+TEST(GettextFormula, WrittenForEveryLanguageAnswersLikeItsRules)
+{
+    QStringList codes{u"pt_PT"_s, u"pt_BR"_s, u"sr_Latn"_s, u"zh_TW"_s, u"xx"_s};
+    for (const QString &entry : ISO639Entries())
+        codes << entry.left(2);
+    for (const QString &code : std::as_const(codes)) {
+        const TPluralRules &rules = TPluralRules::For(code);
+        const QString written = TPluralFormula::PluralFormsOf(rules);
+        TPluralFormula formula;
+        QString error;
+        ASSERT_TRUE(formula.Parse(written, &error)) << qPrintable(code) << ": "
+                                                    << qPrintable(written) << ": "
+                                                    << qPrintable(error);
+        ASSERT_EQ(formula.FormCount(), rules.FormCount()) << qPrintable(code);
+        const auto check = [&](qint64 n) {
+            ASSERT_EQ(formula.FormIndex(quint64(n)), rules.FormIndex(n))
+                << qPrintable(code) << " n = " << n << ": " << qPrintable(written);
+        };
+        for (qint64 n = 0; n <= 2000; ++n)
+            check(n);
+        for (qint64 n = 1000; n <= 100000000; n *= 10)
+            for (qint64 k : {1LL, 2LL, 3LL, 5LL, 11LL, 21LL})
+                check(n * k), check(n * k + 1), check(n * k + 2);
+    }
+    // the formulas of the languages catalogs name read like gettext's own
+    EXPECT_EQ(TPluralFormula::PluralFormsOf(TPluralRules::For(u"de"_s)),
+              u"nplurals=2; plural=(n == 1 ? 0 : 1);"_s);
+    EXPECT_EQ(TPluralFormula::PluralFormsOf(TPluralRules::For(u"ja"_s)),
+              u"nplurals=1; plural=0;"_s);
+    EXPECT_EQ(TPluralFormula::PluralFormsOf(TPluralRules::For(u"cs"_s)),
+              u"nplurals=3; plural=(n == 1 ? 0 : n >= 2 && n <= 4 ? 1 : 2);"_s);
 }
 
 TEST(PluralForms, SplitJoinAndFillTheCountAsQtDoes)

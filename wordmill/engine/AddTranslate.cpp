@@ -27,7 +27,7 @@ bool isOwn(quint16 descent)
 } // namespace
 
 int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translated,
-                                bool OverwritingAllowed)
+                                bool OverwritingAllowed, bool Old)
 {
     if (Designed.isEmpty() || Translated.isEmpty() || !Engine)
         return 0;
@@ -46,6 +46,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
     };
     const auto writeGlobal = [&] { SmartLexicon.WriteItem(designed, translated, DescentOwn); };
 
+    const quint16 taken = Old ? quint16(TakenOver | ChangeableOld) : TakenOver;
     int count = 0;
     for (QObject *component : SpanClients.Components()) {
         auto *bound = qobject_cast<TWordmillComponent *>(component);
@@ -54,6 +55,8 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
 
         if (TComponentStructure *design = bound->DesignStructure()) {
             const bool global = bound->GlobalLexicon();
+            if (Old && global)
+                continue; // a global string has no status
             for (int i = 0; i < design->Count(); ++i) {
                 if (design->Translation(i) != designed)
                     continue;
@@ -63,7 +66,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
                     if (!(DataStruct.Changeable(found) & ChangeableTranslatable))
                         continue; // "%NOTRANS": the superior's text stays
                     if (OverwritingAllowed) {
-                        DataStruct.SetupLine(found, translated, DescentOwn, TakenOver);
+                        DataStruct.SetupLine(found, translated, DescentOwn, taken);
                         ++count;
                         continue;
                     }
@@ -76,7 +79,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
                         continue;
                     writeGlobal();
                 } else {
-                    DataStruct.AddLine(TSimpleStructLine{key, translated, DescentOwn, TakenOver});
+                    DataStruct.AddLine(TSimpleStructLine{key, translated, DescentOwn, taken});
                 }
                 ++count;
             }
@@ -84,7 +87,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
         }
 
         if (auto *translator = qobject_cast<TCustomResourcesTranslator *>(component)) {
-            if (!translator->IsDefined(designed))
+            if (Old || !translator->IsDefined(designed))
                 continue;
             const QString name = QualifiedName(translator);
             SmartLexicon.NewLexicon(name);
@@ -109,7 +112,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
         }
 
         auto *lexicon = qobject_cast<TLexicon *>(component);
-        if (!lexicon)
+        if (!lexicon || Old)
             continue;
         if (lexicon == LangFormLexicon &&
             (!Engine->TranslateWordmill() ||
@@ -141,7 +144,7 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
 
 int TLangCoreData::AddResourceTranslation(const QString &Context, const QString &Disambiguation,
                                           const QString &Source, const QString &Translated,
-                                          bool OverwritingAllowed)
+                                          bool OverwritingAllowed, const QString &Design)
 {
     if (Source.isEmpty() || Translated.isEmpty() || !Engine)
         return 0;
@@ -154,7 +157,8 @@ int TLangCoreData::AddResourceTranslation(const QString &Context, const QString 
             continue;
         int index = translator->List.IndexOf(key);
         if (index < 0 && translator->RegisterImportedTexts()) {
-            translator->RegisterResourceString(Context, Disambiguation, Source, Source);
+            translator->RegisterResourceString(Context, Disambiguation, Source,
+                                               Design.isEmpty() ? Source : Design);
             index = translator->List.IndexOf(key);
         }
         if (index < 0)

@@ -8,6 +8,10 @@ namespace {
 // counts where two formats recognise the same file.
 constexpr const TExchangeFormat *Formats[] = {
     &TsFormat,
+    &PoFormat,
+    &PotFormat,
+    &Xliff12Format,
+    &Xliff20Format,
     &LexiconFileFormat,
     &LanguageFileFormat,
     &TextListFormat,

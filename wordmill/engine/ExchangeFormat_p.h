@@ -45,5 +45,9 @@ extern const TExchangeFormat LexiconFileFormat;
 extern const TExchangeFormat LanguageFileFormat;
 extern const TExchangeFormat TextListFormat;
 extern const TExchangeFormat TsFormat;
+extern const TExchangeFormat PoFormat;
+extern const TExchangeFormat PotFormat;
+extern const TExchangeFormat Xliff12Format;
+extern const TExchangeFormat Xliff20Format;
 
 } // namespace wordmill

@@ -50,7 +50,7 @@ void TLangCoreData::WriteExportFile(const QString &FileName, const QString &Lang
     if (FileName.isEmpty() || LangName.isEmpty() || !Engine)
         return;
     const TExchangeFormat &format = ExportFormatFor(FileName);
-    const QStringList lines = format.Write(TLanguageExport(*this, *Engine, LangName, Code));
+    const QStringList lines = format.Write(TLanguageExport(*this, *Engine, LangName, Code, FileName));
     const QByteArray bytes = format.PlainUtf8
                                  ? (lines.join(u'\n') + u'\n').toUtf8()
                                  : encodeText(lines.join(u"\r\n"_s) + u"\r\n"_s,

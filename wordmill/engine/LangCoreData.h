@@ -111,17 +111,24 @@ public:
     void WriteExportFile(const QString &FileName, const QString &LangName, const QString &Code);
     // Gives Translated to every place bound to the engine whose design text
     // is Designed and that the language does not translate itself (or any,
-    // with OverwritingAllowed); returns the number of places.
-    int AddTranslate(const QString &Designed, const QString &Translated, bool OverwritingAllowed);
+    // with OverwritingAllowed); returns the number of places. An Old
+    // translation (a guess a catalog marks fuzzy) goes only to the
+    // properties of clients, marked as made for an older design text, the
+    // row status the editor shows for review; other places keep theirs.
+    int AddTranslate(const QString &Designed, const QString &Translated, bool OverwritingAllowed,
+                     bool Old = false);
     // One translation of a text of a translation context (with its
     // disambiguation) for the resource-string translators bound to the
     // engine: each that knows the text takes it, or registers the text first
     // when it registers imported texts; the language's own translations stay
     // unless OverwritingAllowed. Translated is in one-line form and may hold
-    // plural forms. How many translators took it; 0 when none knows the text.
+    // plural forms. A text registered here takes Design as its design form
+    // (decoded; the source when empty: a catalog's singular and plural
+    // joined as forms). How many translators took it; 0 when none knows the
+    // text.
     int AddResourceTranslation(const QString &Context, const QString &Disambiguation,
                                const QString &Source, const QString &Translated,
-                               bool OverwritingAllowed);
+                               bool OverwritingAllowed, const QString &Design = {});
 
     // ---- editor: the page, implemented by the editor's binding
     // Runs the editor in creator (0) or editor (1) mode and returns the

@@ -3,10 +3,15 @@
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/ResourcesTranslator.h>
 #include <wordmill/engine/StringTranslation_p.h>
 #include <wordmill/engine/WordmillComponent.h>
 #include <wordmill/engine/WordmillEngineCore.h>
+#include <wordmill/components/ComponentNames.h>
+#include <wordmill/stores/PropertyNames.h>
 #include <wordmill/text/OneLineForm.h>
+
+using namespace Qt::StringLiterals;
 
 namespace wordmill {
 
@@ -53,8 +58,9 @@ private:
 } // namespace
 
 TLanguageExport::TLanguageExport(TLangCoreData &Data, const TWordmillCore &Engine,
-                                 const QString &LangName, const QString &Code)
-    : fData(Data), fEngine(Engine), fLangName(LangName), fCode(Code)
+                                 const QString &LangName, const QString &Code,
+                                 const QString &FileName)
+    : fData(Data), fEngine(Engine), fLangName(LangName), fCode(Code), fFileName(FileName)
 {
 }
 
@@ -104,6 +110,38 @@ TExchangePairs TLanguageExport::ExchangePairs(const TPairOptions &Options) const
                 pairs.Offer(decoded(list->GetLocStr(n)), list->GetItem(n));
     }
     return pairs.Take();
+}
+
+QMap<QString, TLanguageExport::TPlaces> TLanguageExport::Places() const
+{
+    QMap<QString, TPlaces> places;
+    for (QObject *component : fData.SpanClients.Components()) {
+        auto *client = qobject_cast<TWordmillComponent *>(component);
+        if (!client)
+            continue;
+        if (TComponentStructure *design = client->DesignStructure()) {
+            for (int i = 0; i < design->Count(); ++i) {
+                const TFullStructLine line = design->GetFull(i);
+                TPlaces &place = places[decoded(line.Translation)];
+                const QString key = design->LineID(i);
+                place.Where << line.OwnerName + u'.' + line.CompName + u'.' +
+                                   PropertyPathOf(key);
+                const int own = fData.DataStruct.Find(key);
+                if (own >= 0 && (fData.DataStruct.Changeable(own) & ChangeableOld))
+                    place.Old = true;
+            }
+            continue;
+        }
+        auto *list = qobject_cast<TWordmillList *>(component);
+        if (!list || list == fData.LangFormLexicon ||
+            qobject_cast<TCustomResourcesTranslator *>(component))
+            continue;
+        const QString name = QualifiedName(list);
+        for (int n = 0; n <= list->MaxIndex(); ++n)
+            if (list->IsDefined(n))
+                places[decoded(list->GetLocStr(n))].Where << name + u" #"_s + QString::number(n);
+    }
+    return places;
 }
 
 } // namespace wordmill

@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace wordmill {
 
@@ -20,7 +21,7 @@ class TLanguageExport
 {
 public:
     TLanguageExport(TLangCoreData &Data, const TWordmillCore &Engine, const QString &LangName,
-                    const QString &Code);
+                    const QString &Code, const QString &FileName = {});
     TLanguageExport(const TLanguageExport &) = delete;
     TLanguageExport &operator=(const TLanguageExport &) = delete;
 
@@ -28,6 +29,9 @@ public:
     const TWordmillCore &Engine() const { return fEngine; }
     const QString &LangName() const { return fLangName; }
     const QString &Code() const { return fCode; }
+    // The file written; a format that keeps what a previous file held
+    // (comments, entries no longer used) reads it first.
+    const QString &FileName() const { return fFileName; }
     // The engine lists languages (the design language is then named with
     // its code).
     bool HasLanguageList() const;
@@ -53,11 +57,25 @@ public:
     // its design text. A later pair of a design text replaces an earlier one.
     TExchangePairs ExchangePairs(const TPairOptions &Options) const;
 
+    // Where a design text of the pairs is used, for the translator: each
+    // client's property ("Form1.Button1.Caption") and lexicon item
+    // ("Form1.Lexicon1 #3"; resource strings are known by their context
+    // instead), and whether the language marks a property's
+    // translation as made for an older design text.
+    struct TPlaces
+    {
+        QStringList Where;
+        bool Old = false;
+    };
+    // By decoded design text.
+    QMap<QString, TPlaces> Places() const;
+
 private:
     TLangCoreData &fData;
     const TWordmillCore &fEngine;
     const QString fLangName;
     const QString fCode;
+    const QString fFileName;
 };
 
 } // namespace wordmill

@@ -7,6 +7,8 @@
 
 #include <wordmill/engine/ExchangeFormat_p.h>
 
+#include <wordmill/engine/ExchangeXml_p.h>
+
 #include <wordmill/components/ComponentNames.h>
 #include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/ImportExport.h>
@@ -58,34 +60,17 @@ struct Message
     QString Context;
     QString Source;
     QString Disambiguation;
+    // a design text's plural, as lconvert keeps a gettext catalog's
+    QString SourcePlural;
     QStringList Forms; // one for a message without numerus forms
     bool Numerus = false;
     bool Finished = true;
 };
 
-// The text of the current element, its line breaks as written; a length
-// variant takes its first variant.
-QString elementText(QXmlStreamReader &xml)
-{
-    QString text;
-    while (xml.readNext() != QXmlStreamReader::EndElement && !xml.hasError()) {
-        if (xml.isCharacters())
-            text += xml.text();
-        else if (xml.isStartElement()) {
-            const bool variant = xml.name() == u"lengthvariant"_s;
-            const QString inner = elementText(xml);
-            if (variant && text.trimmed().isEmpty())
-                text = inner;
-        }
-    }
-    return text;
-}
-
 int read(TLanguageImport &Import)
 {
     QXmlStreamReader xml(Import.Lines().join(u'\n'));
-    // Entities expand within bounds; external ones are never fetched.
-    xml.setEntityExpansionLimit(1024);
+    BoundExchangeXml(xml);
     TLangCoreData &data = Import.Data();
     const TPluralRules *rules = nullptr;
     QString context;
@@ -136,7 +121,9 @@ int read(TLanguageImport &Import)
                 return;
             }
         }
-        QString design = message.Source;
+        QString design = message.SourcePlural.isEmpty()
+                             ? message.Source
+                             : JoinPluralForms({message.Source, message.SourcePlural});
         EncodeControlChars(design);
         taken += data.AddTranslate(design, translated, overwrite);
     };
@@ -148,7 +135,7 @@ int read(TLanguageImport &Import)
         if (name == u"TS"_s) {
             target(xml.attributes());
         } else if (name == u"name"_s) {
-            context = elementText(xml);
+            context = ExchangeElementText(xml);
         } else if (name == u"message"_s) {
             Message message;
             message.Context = context;
@@ -158,19 +145,21 @@ int read(TLanguageImport &Import)
                     continue;
                 const auto part = xml.name();
                 if (part == u"source"_s) {
-                    message.Source = elementText(xml);
+                    message.Source = ExchangeElementText(xml);
                 } else if (part == u"comment"_s) {
-                    message.Disambiguation = elementText(xml);
+                    message.Disambiguation = ExchangeElementText(xml);
                 } else if (part == u"translation"_s) {
                     const auto type = xml.attributes().value(u"type"_s);
                     message.Finished = type.isEmpty();
                     if (!message.Numerus) {
-                        message.Forms = {elementText(xml)};
+                        message.Forms = {ExchangeElementText(xml)};
                         continue;
                     }
                     while (!xml.hasError() && xml.readNext() != QXmlStreamReader::EndElement)
                         if (xml.isStartElement())
-                            message.Forms << elementText(xml);
+                            message.Forms << ExchangeElementText(xml);
+                } else if (part == u"extra-po-msgid_plural"_s) {
+                    message.SourcePlural = ExchangeElementText(xml);
                 } else {
                     xml.skipCurrentElement(); // locations, comments, extras
                 }
@@ -189,13 +178,16 @@ int read(TLanguageImport &Import)
     return taken;
 }
 
+// A design text with plural forms is written as its singular with its
+// plural as an extra, as lconvert writes a gettext catalog's.
 void writeMessage(QXmlStreamWriter &xml, const QString &source, const QString &disambiguation,
                   const QString &comment, const QStringList &forms, bool finished)
 {
     xml.writeStartElement(u"message"_s);
     if (forms.size() > 1)
         xml.writeAttribute(u"numerus"_s, u"yes"_s);
-    xml.writeTextElement(u"source"_s, source);
+    const QStringList sources = SplitPluralForms(source);
+    xml.writeTextElement(u"source"_s, sources.constFirst());
     if (!disambiguation.isEmpty())
         xml.writeTextElement(u"comment"_s, disambiguation);
     if (!comment.isEmpty())
@@ -210,6 +202,8 @@ void writeMessage(QXmlStreamWriter &xml, const QString &source, const QString &d
         xml.writeCharacters(forms.value(0));
     }
     xml.writeEndElement();
+    if (sources.size() > 1)
+        xml.writeTextElement(u"extra-po-msgid_plural"_s, sources.constLast());
     xml.writeEndElement();
 }
 

@@ -2,8 +2,15 @@
 
 #include <wordmill/text/PluralRules.h>
 
+#include <wordmill/diagnostics/Logging.h>
+
 #include <QMap>
 #include <QRegularExpression>
+
+#include <unicode/ures.h>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -270,6 +277,206 @@ QList<int> TPluralFormula::FormsFor(const TPluralRules &Rules, QString *Note) co
                 u"across several forms: the most frequent is taken"_s
                     .arg(mixed.join(u", "_s), Rules.Code());
     return forms;
+}
+
+namespace {
+
+// A condition of the locale data's plural rules for whole numbers, as C: a
+// constant where it does not depend on the count.
+struct TCondition
+{
+    enum Kind : quint8 { False, True, Expression } Kind = True;
+    QString Text;
+    // The text is a chain of "||" that needs parentheses inside "&&".
+    bool Alternatives = false;
+};
+
+// The rule's tokens: words, numbers, "%", "=", "!=", "..", ",".
+QStringList ruleTokens(QStringView Rule)
+{
+    QStringList tokens;
+    for (qsizetype i = 0; i < Rule.size();) {
+        const QChar c = Rule.at(i);
+        qsizetype end = i + 1;
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (c.isLetterOrNumber()) {
+            while (end < Rule.size() && Rule.at(end).isLetterOrNumber())
+                ++end;
+        } else if ((c == u'!' || c == u'.') && end < Rule.size() &&
+                   Rule.at(end) == (c == u'!' ? u'=' : u'.')) {
+            ++end;
+        }
+        tokens << Rule.mid(i, end - i).toString();
+        i = end;
+    }
+    return tokens;
+}
+
+// One relation, "i % 10 = 2..4, 7" or "v != 0": the whole-number operands
+// n and i are the count, every operand of fractions and exponents is 0.
+std::optional<TCondition> relation(const QStringList &Tokens, qsizetype &At)
+{
+    const auto next = [&] { return At < Tokens.size() ? Tokens.at(At++) : QString(); };
+    const QString operand = next();
+    if (operand.size() != 1 || !u"nivwftce"_s.contains(operand))
+        return std::nullopt;
+    const bool counted = operand == u"n"_s || operand == u"i"_s;
+    QString op = next();
+    quint64 modulus = 0;
+    if (op == u"%"_s) {
+        bool ok = false;
+        modulus = next().toULongLong(&ok);
+        if (!ok || modulus == 0)
+            return std::nullopt;
+        op = next();
+    }
+    if (op != u"="_s && op != u"!="_s)
+        return std::nullopt;
+    const bool equal = op == u"="_s;
+    const QString x = modulus ? u"n % "_s + QString::number(modulus) : u"n"_s;
+    QStringList parts;
+    bool constant = false; // whether the constant operand 0 lies in the list
+    do {
+        bool ok = false;
+        const quint64 low = next().toULongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        quint64 high = low;
+        if (At < Tokens.size() && Tokens.at(At) == u".."_s) {
+            ++At;
+            high = next().toULongLong(&ok);
+            if (!ok || high < low)
+                return std::nullopt;
+        }
+        constant = constant || low == 0;
+        if (low == high)
+            parts << u"%1 %2 %3"_s.arg(x, equal ? u"=="_s : u"!="_s).arg(low);
+        else if (equal)
+            parts << u"(%1 >= %2 && %1 <= %3)"_s.arg(x).arg(low).arg(high);
+        else
+            parts << u"(%1 < %2 || %1 > %3)"_s.arg(x).arg(low).arg(high);
+    } while (At < Tokens.size() && Tokens.at(At) == u","_s && ++At);
+    if (!counted)
+        return TCondition{constant == equal ? TCondition::True : TCondition::False, {}, false};
+    if (equal && parts.size() == 1 && parts.first().startsWith(u'('))
+        parts.first() = parts.first().mid(1, parts.first().size() - 2);
+    return TCondition{TCondition::Expression, parts.join(equal ? u" || "_s : u" && "_s),
+                      equal && parts.size() > 1};
+}
+
+// A category's rule, "v = 0 and i % 10 = 1 or ..." before its samples.
+std::optional<TCondition> ruleCondition(QStringView Rule)
+{
+    const qsizetype samples = Rule.indexOf(u'@');
+    const QStringList tokens = ruleTokens(samples >= 0 ? Rule.left(samples) : Rule);
+    if (tokens.isEmpty())
+        return TCondition{};
+    qsizetype at = 0;
+    QStringList alternatives;
+    bool always = false;
+    while (at < tokens.size()) {
+        QStringList all;
+        bool never = false;
+        while (true) {
+            const std::optional<TCondition> one = relation(tokens, at);
+            if (!one)
+                return std::nullopt;
+            if (one->Kind == TCondition::False)
+                never = true;
+            else if (one->Kind == TCondition::Expression)
+                all << (one->Alternatives ? u'(' + one->Text + u')' : one->Text);
+            if (at >= tokens.size() || tokens.at(at) != u"and"_s)
+                break;
+            ++at;
+        }
+        if (!never && all.isEmpty())
+            always = true;
+        else if (!never)
+            alternatives << all.join(u" && "_s);
+        if (at < tokens.size() && tokens.at(at++) != u"or"_s)
+            return std::nullopt;
+    }
+    if (always)
+        return TCondition{};
+    if (alternatives.isEmpty())
+        return TCondition{TCondition::False, {}, false};
+    return TCondition{TCondition::Expression, alternatives.join(u" || "_s), alternatives.size() > 1};
+}
+
+// The locale data's rule text of each category of a language ("one" ->
+// "i = 1 and v = 0 @integer 1"), by its code or, failing that, its
+// language alone.
+QMap<QString, QString> localeRules(const QString &Code)
+{
+    QMap<QString, QString> rules;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UResourceBundle, decltype(&ures_close)> plurals(
+        ures_openDirect(nullptr, "plurals", &status), ures_close);
+    if (U_FAILURE(status))
+        return rules;
+    std::unique_ptr<UResourceBundle, decltype(&ures_close)> locales(
+        ures_getByKey(plurals.get(), "locales", nullptr, &status), ures_close);
+    QString set;
+    for (const QString &code : {Code, Code.section(u'_', 0, 0)}) {
+        status = U_ZERO_ERROR;
+        int32_t length = 0;
+        const UChar *name =
+            ures_getStringByKey(locales.get(), code.toLatin1().constData(), &length, &status);
+        if (U_SUCCESS(status)) {
+            set = QString::fromUtf16(name, length);
+            break;
+        }
+    }
+    if (set.isEmpty())
+        return rules;
+    status = U_ZERO_ERROR;
+    std::unique_ptr<UResourceBundle, decltype(&ures_close)> sets(
+        ures_getByKey(plurals.get(), "rules", nullptr, &status), ures_close);
+    std::unique_ptr<UResourceBundle, decltype(&ures_close)> own(
+        ures_getByKey(sets.get(), set.toLatin1().constData(), nullptr, &status), ures_close);
+    while (U_SUCCESS(status) && ures_hasNext(own.get())) {
+        int32_t length = 0;
+        const char *key = nullptr;
+        const UChar *text = ures_getNextString(own.get(), &length, &key, &status);
+        if (U_SUCCESS(status) && key)
+            rules.insert(QString::fromLatin1(key), QString::fromUtf16(text, length));
+    }
+    return rules;
+}
+
+} // namespace
+
+QString TPluralFormula::PluralFormsOf(const TPluralRules &Rules)
+{
+    const int forms = Rules.FormCount();
+    const QMap<QString, QString> rules = forms > 1 ? localeRules(Rules.Code()) : QMap<QString, QString>();
+    // Each form but the last is chosen by its category's condition, the
+    // last takes every count the others leave.
+    QString plural = QString::number(forms - 1);
+    QStringList choices;
+    for (int form = 0; form + 1 < forms; ++form) {
+        const QString category = Rules.Categories().at(form);
+        const std::optional<TCondition> condition = ruleCondition(rules.value(category));
+        if (!condition || !rules.contains(category)) {
+            qCWarning(lcWordmill, "the plural rule of %s for %s cannot be written for gettext: %s",
+                      qUtf8Printable(category), qUtf8Printable(Rules.Code()),
+                      qUtf8Printable(rules.value(category)));
+            continue;
+        }
+        if (condition->Kind == TCondition::False)
+            continue;
+        if (condition->Kind == TCondition::True) {
+            plural = QString::number(form);
+            break;
+        }
+        choices << condition->Text + u" ? "_s + QString::number(form);
+    }
+    if (!choices.isEmpty())
+        plural = u'(' + choices.join(u" : "_s) + u" : "_s + plural + u')';
+    return u"nplurals=%1; plural=%2;"_s.arg(forms).arg(plural);
 }
 
 } // namespace wordmill

@@ -39,6 +39,13 @@ public:
     // the most frequent one is chosen, and Note says so.
     QList<int> FormsFor(const TPluralRules &Rules, QString *Note = nullptr) const;
 
+    // The "Plural-Forms" value that gives a language's forms in the order
+    // of its rules (form i is Rules.Categories()[i]), written from the
+    // Unicode locale data's rule of each category: "nplurals=2; plural=(n
+    // != 1);" for German. For whole numbers it answers every count as the
+    // rules do; a language the data do not know has one form.
+    static QString PluralFormsOf(const TPluralRules &Rules);
+
     // A node of the parsed expression.
     struct TNode;
 
