@@ -84,8 +84,13 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
         }
 
         if (auto *translator = qobject_cast<TCustomResourcesTranslator *>(component)) {
-            if (!translator->IsDefined(designed))
-                continue;
+            if (!translator->IsDefined(designed)) {
+                if (!translator->RegisterImportedTexts())
+                    continue;
+                QString text = designed;
+                DecodeControlChars(text);
+                translator->RegisterResourceString(text);
+            }
             const QString name = QualifiedName(translator);
             SmartLexicon.NewLexicon(name);
             quint16 descent = DescentNone;

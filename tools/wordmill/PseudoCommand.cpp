@@ -1,0 +1,2 @@
+#include "Command.h"
+int RunPseudo(const QStringList &Arguments) { return ecError; }
