@@ -64,9 +64,14 @@ TCatalogEngine::TCatalogEngine(const TLanguageCatalog *Source)
     // folders, and the library's own texts stay out of the files.
     fEngine->SetLanguageCacheFolder(QString());
     fEngine->SetTranslateWordmill(false);
+    // Without a source the engine takes the source language any file names
+    // as its own design language.
+    fHasSource = Source != nullptr;
     if (Source) {
         fEngine->SetDesignLanguageName(Source->Header().Name);
         fEngine->SetDesignLangISOCode(Source->Header().Code);
+    } else {
+        fEngine->LData()->AnySourceLanguage = true;
     }
 
     // The application the source describes: one client for every
@@ -96,7 +101,7 @@ TCatalogEngine::TCatalogEngine(const TLanguageCatalog *Source)
     bound << client;
     QMap<QString, QStringList> lexicons;
     QMap<QString, QStringList> smartStrings;
-    auto *globals = new TCustomResourcesTranslator(&fRoot);
+    auto *globals = fGlobals = new TCustomResourcesTranslator(&fRoot);
     globals->setObjectName(u"GlobalStrings"_s);
     globals->SetGlobalLexicon(true);
     if (Source) {
@@ -217,10 +222,18 @@ bool TCatalogEngine::Write(const QString &FileName, const QString &Name, const Q
         Error = u"the language has no name: give one with --language"_s;
         return false;
     }
+    // The global strings are the engine's own; the translator that took
+    // them in is no translator of the application's, whose texts a format
+    // would list once more.
+    if (fGlobals) {
+        fGlobals->SetWordmillEngine(nullptr);
+        fGlobals = nullptr;
+    }
     try {
         const QString extension = fEngine->LangFileExtension();
         if (FileName.endsWith(extension, Qt::CaseInsensitive))
-            fEngine->SaveLanguageFile(name, fEngine->DesignLanguageName(), code, FileName);
+            fEngine->SaveLanguageFile(name, fHasSource ? fEngine->DesignLanguageName() : QString(),
+                                      code, FileName);
         else
             fEngine->LData()->ExportLanguage(FileName, name, code);
     } catch (const EWordmillError &error) {

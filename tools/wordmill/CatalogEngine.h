@@ -8,6 +8,7 @@
 #include <memory>
 
 namespace wordmill {
+class TCustomResourcesTranslator;
 class TLanguageCatalog;
 class TWordmillCore;
 } // namespace wordmill
@@ -54,6 +55,10 @@ private:
     QTemporaryDir fDir;
     wordmill::TDataModule fRoot;
     TToolCore *fEngine = nullptr;
+    // Knows the global strings of the source, or takes every pair of an
+    // import when there is no source.
+    wordmill::TCustomResourcesTranslator *fGlobals = nullptr;
+    bool fHasSource = false;
     // The names given to the language file copied into the folder.
     int fSerial = 0;
 };

@@ -6,6 +6,7 @@
 #include <wordmill/format/LanguageCatalog_p.h>
 #include <wordmill/text/TextLines.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -32,7 +33,7 @@ bool TCommandLine::Parse(const QStringList &Arguments, int Min, int Max, int &Ex
     if (fParser.isSet(u"help"_s)) {
         // The parser names the program; the command belongs after it.
         QString help = fParser.helpText();
-        help.replace(u"Usage: "_s + QFileInfo(Arguments.value(0)).fileName(),
+        help.replace(u"Usage: "_s + QCoreApplication::arguments().value(0),
                      u"Usage: wordmill "_s + fCommand);
         std::fputs(help.toLocal8Bit().constData(), stdout);
         Exit = ecSuccess;
@@ -106,5 +107,7 @@ bool LoadCatalog(const QString &FileName, TLanguageCatalog &Catalog, QString &Er
         Error = FileName + u": "_s + Error;
         return false;
     }
+    // The texts are the file's, their lines those of no file the user has.
+    Catalog.SetOrigin(FileName);
     return true;
 }

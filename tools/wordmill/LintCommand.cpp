@@ -159,9 +159,9 @@ int RunLint(const QStringList &Arguments)
         PrintJson({{u"findings"_s, list}, {u"files"_s, int(catalogs.size())}});
     } else {
         for (const Finding &finding : std::as_const(findings))
-            PrintLine(u"%1:%2: %3: %4"_s.arg(finding.File)
-                          .arg(finding.Line)
-                          .arg(finding.Kind, finding.Message));
+            PrintLine((finding.Line > 0 ? u"%1:%2: "_s.arg(finding.File).arg(finding.Line)
+                                        : finding.File + u": "_s) +
+                      finding.Kind + u": "_s + finding.Message);
     }
     if (failed)
         return ecError;

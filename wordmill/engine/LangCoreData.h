@@ -70,6 +70,10 @@ public:
     TWordmillCore *Engine = nullptr;
     TLangIDs CurrentSuperiorLang;
     QString DesignLangISO;
+    // Imports take the source language a file names for the design
+    // language, whatever it is: the engine stands for no application of its
+    // own, as in a conversion between files.
+    bool AnySourceLanguage = false;
     // Translation data of the current language.
     TComponentStructure DataStruct;
     TLexiconData DataLexicon;

@@ -126,9 +126,7 @@ bool TLanguageImport::ReadLines()
 void TLanguageImport::CheckSource(const LanguageRef &Source) const
 {
     const QString &designCode = fData.DesignLangISO;
-    // An engine whose design language has no name stands for no
-    // application (a conversion between files): any source is its own.
-    if (fEngine.DesignLanguageName().isEmpty() && designCode.isEmpty())
+    if (fData.AnySourceLanguage)
         return;
     if (!Source.Code.isEmpty() && !designCode.isEmpty()) {
         if (Source.Code != designCode)

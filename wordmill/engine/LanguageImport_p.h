@@ -68,7 +68,7 @@ public:
     // Throws EImportExport with the library's text for failure Number.
     [[noreturn]] void Fail(int Number) const;
     // The source language a file names must be the design language (any
-    // is, for an engine whose design language has neither name nor code).
+    // is, for an engine whose data take any source language).
     void CheckSource(const TLanguageRef &Source) const;
     // The position of a target language (by code, then by name); with
     // ToCurrentLanguage it must be the current language.

@@ -392,6 +392,16 @@ void TLanguageCatalog::SetEntries(QList<TEntry> Entries)
         fIndex.insert(fEntries.at(i).Key, i);
 }
 
+void TLanguageCatalog::SetOrigin(const QString &FileName)
+{
+    fFileName = FileName;
+    fHeaderLine = 0;
+    for (TEntry &entry : fEntries)
+        entry.Line = 0;
+    for (TProblem &problem : fProblems)
+        problem.Line = 0;
+}
+
 bool TLanguageCatalog::Write(const QString &FileName, QString *Error) const
 {
     const QString failure =

@@ -125,6 +125,9 @@ public:
     // of another).
     void SetHeader(const TLangFileHeader &Header) { fHeader = Header; }
     void SetEntries(QList<TEntry> Entries);
+    // Names the file the texts came from when they were read from another
+    // (an import's result): their lines are then unknown (0).
+    void SetOrigin(const QString &FileName);
 };
 
 } // namespace wordmill
