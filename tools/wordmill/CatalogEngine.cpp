@@ -117,7 +117,7 @@ TCatalogEngine::TCatalogEngine(const TLanguageCatalog *Source)
                     QStringList &items = lexicons[entry.Group];
                     while (items.size() <= entry.Number)
                         items << QString();
-                    items[entry.Number] = decoded(entry.Text);
+                    items[entry.Number] = entry.Text; // kept in one-line form
                 }
                 break;
             case TLanguageCatalog::kGlobalString:

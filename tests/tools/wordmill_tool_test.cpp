@@ -1,0 +1,380 @@
+// The wordmill command-line tool, run as a user runs it: real files in a
+// temporary folder, the built program started for each command.
+
+#include "LanguageFiles.h"
+#include "TestPrinters.h"
+#include <wordmill/format/LanguageCatalog_p.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+using namespace wordmill;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Tool = QStringLiteral(WORDMILL_TOOL);
+
+struct ToolRun
+{
+    int exit = -1;
+    QString out;
+    QString err;
+    QJsonObject json() const { return QJsonDocument::fromJson(out.toUtf8()).object(); }
+};
+
+ToolRun runTool(const QStringList &arguments, const QString &folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The tool keeps nothing, but would it, not in the user's folders.
+    environment.insert(u"XDG_CACHE_HOME"_s, QDir::tempPath() + u"/wordmill-tool-test-cache"_s);
+    process.setProcessEnvironment(environment);
+    process.start(Tool, arguments);
+    ToolRun run;
+    if (!process.waitForFinished(60000)) {
+        ADD_FAILURE() << "wordmill did not end: " << arguments.join(u' ').toStdString();
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exit = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The design texts of a small application in Czech, and its German
+// language; every line number below is a line of these files.
+const QStringList Czech = {
+    u"[LANGUAGE_FILE]"_s,
+    LanguageHeader(u"čeština"_s, u"\t%CODE=cs;\t%FILEVER=WMLF2;"_s),
+    u"0\t\"&Otevřít\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s,
+    u"0\t\"Uloženo %1 z %2\"\t%COMPONENT=Status;\t%OWNER=Form1;"_s,
+    u"0\t\"Název: \"\t%COMPONENT=NameLabel;\t%OWNER=Form1;"_s,
+    u"0\t%LEXICON_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
+    u"0\t\"Kopíruji %s do %d souborů\""_s,
+    u"1\t\"%n soubor'#30'%n soubory'#30'%n souborů\""_s,
+    u"2\t\"Zavřít\""_s,
+    u"0\t%SMART_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Translator1;"_s,
+    u"0\t\"Hledat\""_s,
+    u"0\t\"Hledat\""_s,
+};
+
+const QStringList German = {
+    u"[LANGUAGE_FILE]"_s,
+    LanguageHeader(u"Deutsch"_s, u"\t%CODE=de;\t%SUPERIOR_LANGUAGE=čeština;\t%FILEVER=WMLF2;"_s),
+    u"0\t\"Ö&ffnen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s, // line 3
+    u"0\t\"%1 von %2 gespeichert\"\t%COMPONENT=Status;\t%OWNER=Form1;"_s,
+    u"0\t\"Name: \"\t%COMPONENT=NameLabel;\t%OWNER=Form1;"_s, // line 5
+    u"0\t%LEXICON_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
+    u"0\t\"Kopiere %s nach %d Dateien\""_s, // line 8
+    u"1\t\"%n Datei'#30'%n Dateien\""_s,
+    u"2\t\"Schließen\""_s, // line 10
+    u"0\t%SMART_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Translator1;"_s,
+    u"0\t\"Hledat\""_s,
+    u"0\t\"Suchen\""_s, // line 14: a resource string's translation
+};
+
+class WordmillTool : public testing::Test
+{
+public:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(WriteLanguageFile(path(u"cs.lng"_s), Czech));
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString write(const QString &name, const QStringList &lines)
+    {
+        EXPECT_TRUE(WriteLanguageFile(path(name), lines));
+        return path(name);
+    }
+    QTemporaryDir dir;
+};
+
+// ---- lint: each seeded fault is found, at its line, and nothing else
+
+struct LintCase
+{
+    const char *name;
+    std::function<void(QStringList &)> seed; // changes the German file
+    QStringList findings; // "file:line: kind", the German file is de.lng
+    std::map<QString, QStringList> others = {}; // more languages to check
+};
+
+void PrintTo(const LintCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LintFaults : public WordmillTool, public testing::WithParamInterface<LintCase>
+{
+};
+
+TEST_P(LintFaults, AreFoundAtTheirLineAndAlone)
+{
+    const LintCase &c = GetParam();
+    QStringList german = German;
+    if (c.seed)
+        c.seed(german);
+    QStringList arguments{u"lint"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s};
+    write(u"de.lng"_s, german);
+    for (const auto &[name, lines] : c.others) {
+        write(name, lines);
+        arguments << name;
+    }
+    const ToolRun run = runTool(arguments, dir.path());
+    QStringList found;
+    static const QRegularExpression where(u"^([^:]+:\\d+: [a-z]+): "_s);
+    for (const QString &line : run.out.split(u'\n', Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = where.match(line);
+        found << (match.hasMatch() ? match.captured(1) : line);
+    }
+    found.sort();
+    QStringList expected = c.findings;
+    expected.sort();
+    EXPECT_EQ(found, expected) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(run.exit, c.findings.isEmpty() ? 0 : 1) << run.err.toStdString();
+}
+
+QString gswFile(const QString &superior)
+{
+    return LanguageHeader(u"Schwyzerdütsch"_s, u"\t%SUPERIOR_LANGUAGE="_s + superior + u';');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LintFaults,
+    testing::Values(
+        LintCase{"CleanLanguage", {}, {}},
+        LintCase{"QtPlaceholderLost",
+                 [](QStringList &l) { l[3] = u"0\t\"%1 gespeichert\"\t%COMPONENT=Status;\t%OWNER=Form1;"_s; },
+                 {u"de.lng:4: placeholder"_s}},
+        LintCase{"PrintfConversionsSwapped",
+                 [](QStringList &l) { l[7] = u"0\t\"Kopiere nach %d Dateien: %s\""_s; },
+                 {u"de.lng:8: placeholder"_s}},
+        LintCase{"AcceleratorLost",
+                 [](QStringList &l) { l[2] = u"0\t\"Öffnen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s; },
+                 {u"de.lng:3: accelerator"_s}},
+        LintCase{"AcceleratorDoubled",
+                 [](QStringList &l) { l[2] = u"0\t\"Ö&ff&nen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s; },
+                 {u"de.lng:3: accelerator"_s}},
+        LintCase{"TrailingSpaceLost",
+                 [](QStringList &l) { l[4] = u"0\t\"Name:\"\t%COMPONENT=NameLabel;\t%OWNER=Form1;"_s; },
+                 {u"de.lng:5: whitespace"_s}},
+        LintCase{"LineBreakAdded",
+                 [](QStringList &l) { l[9] = u"2\t\"Schließen'#13''#10'\""_s; },
+                 {u"de.lng:10: whitespace"_s}},
+        LintCase{"PluralFormMissing", [](QStringList &l) { l[8] = u"1\t\"%n Datei\""_s; },
+                 {u"de.lng:9: plural"_s}},
+        LintCase{"SourceTextUnchanged", [](QStringList &l) { l[9] = u"2\t\"Zavřít\""_s; },
+                 {u"de.lng:10: identical"_s}},
+        LintCase{"ResourceStringUnchanged", [](QStringList &l) { l[13] = u"0\t\"Hledat\""_s; },
+                 {u"de.lng:14: identical"_s}},
+        LintCase{"TextGivenTwice",
+                 [](QStringList &l) {
+                     l.insert(5, u"0\t\"Name: \"\t%COMPONENT=NameLabel;\t%OWNER=Form1;"_s);
+                 },
+                 {u"de.lng:6: duplicate"_s}},
+        LintCase{"LineWithoutTab",
+                 [](QStringList &l) { l.insert(5, u"0 \"Name: \" %COMPONENT=NameLabel;"_s); },
+                 {u"de.lng:6: malformed"_s}},
+        LintCase{"IdThatIsNoNumber", [](QStringList &l) { l[9] = u"x\t\"Schließen\""_s; },
+                 {u"de.lng:10: malformed"_s}},
+        LintCase{"ItemBeforeItsLexicon",
+                 [](QStringList &l) { l.removeAt(6); },
+                 {u"de.lng:7: malformed"_s, u"de.lng:8: malformed"_s, u"de.lng:9: malformed"_s}},
+        LintCase{"OriginalWithoutTranslation", [](QStringList &l) { l.removeLast(); },
+                 {u"de.lng:13: malformed"_s}},
+        LintCase{"SuperiorUnknown",
+                 [](QStringList &l) {
+                     l[1] = LanguageHeader(u"Deutsch"_s,
+                                           u"\t%CODE=de;\t%SUPERIOR_LANGUAGE=Klingonisch;"_s);
+                 },
+                 {u"de.lng:2: superior"_s}},
+        LintCase{"SuperiorChainLoops",
+                 [](QStringList &l) {
+                     l[1] = LanguageHeader(u"Deutsch"_s,
+                                           u"\t%CODE=de;\t%SUPERIOR_LANGUAGE=Schwyzerdütsch;"_s);
+                 },
+                 {u"de.lng:2: superior"_s, u"gsw.lng:2: superior"_s},
+                 {{u"gsw.lng"_s, {u"[LANGUAGE_FILE]"_s, gswFile(u"Deutsch"_s)}}}}),
+    [](const testing::TestParamInfo<LintCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WordmillTool, LintWritesItsFindingsAsJson)
+{
+    QStringList german = German;
+    german[2] = u"0\t\"Öffnen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s;
+    write(u"de.lng"_s, german);
+    const ToolRun run = runTool({u"lint"_s, u"--json"_s, u"--source"_s, path(u"cs.lng"_s), path(u"de.lng"_s)});
+    EXPECT_EQ(run.exit, 1);
+    const QJsonArray findings = run.json().value(u"findings"_s).toArray();
+    ASSERT_EQ(findings.size(), 1) << run.out.toStdString();
+    const QJsonObject finding = findings.at(0).toObject();
+    EXPECT_EQ(finding.value(u"line"_s).toInt(), 3);
+    EXPECT_EQ(finding.value(u"kind"_s).toString(), u"accelerator"_s);
+    EXPECT_EQ(finding.value(u"file"_s).toString(), path(u"de.lng"_s));
+}
+
+// The languages the project ships and tests with have no fault.
+TEST(WordmillToolOnTheProject, LanguagesLintClean)
+{
+    QStringList files;
+    for (const char *folder : {"setup", "tests/data", "examples"}) {
+        QDirIterator it(QStringLiteral(WORDMILL_SOURCE_DIR "/") + QLatin1StringView(folder),
+                        {u"*.lng"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString file = it.next();
+            if (!file.contains(u"/language_corpus/"_s)) // broken on purpose
+                files << file;
+        }
+    }
+    ASSERT_GE(files.size(), 4);
+    const ToolRun run = runTool(QStringList{u"lint"_s} + files);
+    EXPECT_EQ(run.exit, 0) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+}
+
+// ---- convert: through every format and back, the texts stay
+
+struct RoundTripCase
+{
+    const char *extension;
+    // A .ts message has one source text: a design text with plural forms
+    // is written joined and not found again on the way back.
+    bool keepsPluralDesignTexts;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << c.extension;
+}
+
+class ConvertRoundTrip : public WordmillTool, public testing::WithParamInterface<RoundTripCase>
+{
+};
+
+// The German texts by key, as a catalog reads them.
+QMap<QString, QString> textsOf(const QString &file)
+{
+    TLanguageCatalog catalog;
+    EXPECT_TRUE(catalog.Read(file));
+    QMap<QString, QString> texts;
+    for (const TLanguageCatalog::TEntry &entry : catalog.Entries())
+        texts.insert(entry.Key, entry.Text);
+    return texts;
+}
+
+TEST_P(ConvertRoundTrip, KeepsEveryText)
+{
+    const QString exchange = u"de."_s + QLatin1StringView(GetParam().extension);
+    write(u"de.lng"_s, German);
+    ToolRun run = runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, exchange}, dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    run = runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"--language"_s, u"Deutsch"_s,
+                   exchange, u"back.lng"_s},
+                  dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    QMap<QString, QString> expected = textsOf(path(u"de.lng"_s));
+    if (!GetParam().keepsPluralDesignTexts)
+        expected.remove(TLanguageCatalog::ItemKey(u"Form1.Lexicon1"_s, 1));
+    EXPECT_EQ(textsOf(path(u"back.lng"_s)), expected);
+    TLanguageCatalog back;
+    ASSERT_TRUE(back.Read(path(u"back.lng"_s)));
+    EXPECT_EQ(back.Header().Name, u"Deutsch"_s);
+    EXPECT_EQ(back.Header().Code, u"de"_s);
+    EXPECT_EQ(back.Header().Superior, u"čeština"_s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, ConvertRoundTrip,
+                         testing::Values(RoundTripCase{"ts", false}, RoundTripCase{"wlx", true},
+                                         RoundTripCase{"txt", true}),
+                         [](const testing::TestParamInfo<RoundTripCase> &info) {
+                             return std::string(info.param.extension);
+                         });
+
+TEST_F(WordmillTool, ConvertWithoutSourceKeepsThePairs)
+{
+    write(u"de.lng"_s, German);
+    ASSERT_EQ(runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, u"de.ts"_s},
+                      dir.path()).exit, 0);
+    // A .ts carries its source texts: it converts alone, into pairs.
+    const ToolRun run = runTool({u"convert"_s, u"de.ts"_s, u"de.wlx"_s}, dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    TLanguageCatalog pairs;
+    ASSERT_TRUE(pairs.Read(path(u"de.wlx"_s)));
+    EXPECT_TRUE(pairs.IsLexiconFile());
+    const TLanguageCatalog::TEntry *close =
+        pairs.Find(TLanguageCatalog::PairKey(QString(), u"Zavřít"_s));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->Text, u"Schließen"_s);
+}
+
+// ---- usage and errors: exit codes and messages
+
+struct UsageCase
+{
+    const char *name;
+    QStringList arguments;
+    int exit;
+    const char *stderrHas; // part of the message on standard error
+    const char *stdoutHas = "";
+};
+
+void PrintTo(const UsageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Usage : public WordmillTool, public testing::WithParamInterface<UsageCase>
+{
+};
+
+TEST_P(Usage, EndsWithItsCodeAndMessage)
+{
+    const UsageCase &c = GetParam();
+    const ToolRun run = runTool(c.arguments, dir.path());
+    EXPECT_EQ(run.exit, c.exit);
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.stderrHas))) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QString::fromUtf8(c.stdoutHas))) << run.out.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Usage,
+    testing::Values(
+        UsageCase{"NoCommand", {}, 2, "Usage: wordmill COMMAND"},
+        UsageCase{"UnknownCommand", {u"translate"_s}, 2, "unknown command \"translate\""},
+        UsageCase{"Help", {u"--help"_s}, 0, "", "convert"},
+        UsageCase{"CommandHelp", {u"lint"_s, u"--help"_s}, 0, "", "Usage: wordmill lint"},
+        UsageCase{"UnknownOption", {u"stats"_s, u"--frobnicate"_s, u"cs.lng"_s}, 2,
+                  "wordmill stats: Unknown option 'frobnicate'"},
+        UsageCase{"MissingArgument", {u"convert"_s, u"cs.lng"_s}, 2,
+                  "wordmill convert: wrong number of arguments"},
+        UsageCase{"MissingFile", {u"lint"_s, u"missing.lng"_s}, 2,
+                  "wordmill lint: missing.lng: no such file"},
+        UsageCase{"LanguageFileWithoutSource", {u"convert"_s, u"cs.lng"_s, u"cs.ts"_s}, 2,
+                  "holds translations only; give its source texts with --source"},
+        UsageCase{"UnreadableImport", {u"convert"_s, u"cs.lng"_s, u"x.wlx"_s, u"--source"_s,
+                                       u"nothing.ts"_s},
+                  2, "nothing.ts: no such file"}),
+    [](const testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
+
+} // namespace
