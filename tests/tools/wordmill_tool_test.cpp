@@ -328,6 +328,189 @@ TEST_F(WordmillTool, ConvertWithoutSourceKeepsThePairs)
     EXPECT_EQ(close->Text, u"Schließen"_s);
 }
 
+// ---- stats: translated, inherited, untranslated and fuzzy, per kind
+
+// German translates some texts, one of them marked old; Austrian German
+// translates one more and inherits the rest from German.
+const QStringList SomeGerman = {
+    u"[LANGUAGE_FILE]"_s,
+    LanguageHeader(u"Deutsch"_s, u"\t%CODE=de;\t%SUPERIOR_LANGUAGE=čeština;"_s),
+    u"0\t\"Ö&ffnen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s,
+    u"0\t\"%1 von %2 gespeichert\"\t%COMPONENT=Status;\t%OWNER=Form1;\t%OLD"_s,
+    u"0\t%LEXICON_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
+    u"0\t\"Kopiere %s nach %d Dateien\""_s,
+    u"1\t\"%n Datei'#30'%n Dateien\""_s,
+    u"0\t%SMART_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Translator1;"_s,
+    u"0\t\"Hledat\""_s,
+    u"0\t\"Suchen\""_s,
+};
+
+const QStringList Austrian = {
+    u"[LANGUAGE_FILE]"_s,
+    LanguageHeader(u"Österreichisch"_s, u"\t%SUPERIOR_LANGUAGE=Deutsch;"_s),
+    u"0\t%LEXICON_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
+    u"2\t\"Zumachen\""_s,
+    u"0\t%SMART_STRINGS"_s,
+};
+
+struct StatsCase
+{
+    const char *name;
+    int file; // 0 German, 1 Austrian
+    const char *kind; // a row, or "all"
+    int translated, inherited, untranslated, fuzzy;
+};
+
+void PrintTo(const StatsCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class Stats : public WordmillTool, public testing::WithParamInterface<StatsCase>
+{
+};
+
+TEST_P(Stats, CountEachKind)
+{
+    const StatsCase &c = GetParam();
+    write(u"de.lng"_s, SomeGerman);
+    write(u"at.lng"_s, Austrian);
+    const ToolRun run = runTool(
+        {u"stats"_s, u"--json"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, u"at.lng"_s},
+        dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    const QJsonObject language =
+        run.json().value(u"languages"_s).toArray().at(c.file).toObject();
+    const QString kind = QString::fromUtf8(c.kind);
+    const QJsonObject counts = kind == u"all"_s
+                                   ? language.value(u"all"_s).toObject()
+                                   : language.value(u"kinds"_s).toObject().value(kind).toObject();
+    EXPECT_EQ(counts.value(u"translated"_s).toInt(), c.translated);
+    EXPECT_EQ(counts.value(u"inherited"_s).toInt(), c.inherited);
+    EXPECT_EQ(counts.value(u"untranslated"_s).toInt(), c.untranslated);
+    EXPECT_EQ(counts.value(u"fuzzy"_s).toInt(), c.fuzzy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Stats,
+    testing::Values(StatsCase{"GermanComponents", 0, "component texts", 1, 0, 1, 1},
+                    StatsCase{"GermanLexiconItems", 0, "lexicon items", 2, 0, 1, 0},
+                    StatsCase{"GermanResourceStrings", 0, "resource strings", 1, 0, 0, 0},
+                    StatsCase{"GermanPluralForms", 0, "plural forms", 1, 0, 0, 0},
+                    StatsCase{"GermanAll", 0, "all", 4, 0, 2, 1},
+                    StatsCase{"AustrianComponents", 1, "component texts", 0, 2, 1, 0},
+                    StatsCase{"AustrianLexiconItems", 1, "lexicon items", 1, 2, 0, 0},
+                    StatsCase{"AustrianAll", 1, "all", 1, 5, 1, 0}),
+    [](const testing::TestParamInfo<StatsCase> &info) { return std::string(info.param.name); });
+
+TEST_F(WordmillTool, StatsSaysItAsMsgfmtDoes)
+{
+    write(u"de.lng"_s, SomeGerman);
+    const ToolRun run = runTool({u"stats"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s}, dir.path());
+    EXPECT_EQ(run.exit, 0);
+    EXPECT_TRUE(run.out.startsWith(
+        u"de.lng: Deutsch (de): 4 translated messages, 1 fuzzy translation, 2 untranslated "
+        "messages.\n"_s))
+        << run.out.toStdString();
+}
+
+// ---- diff and merge: new design texts against a language
+
+// The next version of the design texts: a label's text changed, the status
+// dropped, a button added, a lexicon item changed.
+const QStringList NewCzech = {
+    u"[LANGUAGE_FILE]"_s,
+    LanguageHeader(u"čeština"_s, u"\t%CODE=cs;"_s),
+    u"0\t\"&Otevřít\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s,
+    u"0\t\"Jméno: \"\t%COMPONENT=NameLabel;\t%OWNER=Form1;"_s,
+    u"0\t\"Nápověda\"\t%COMPONENT=HelpButton;\t%OWNER=Form1;"_s,
+    u"0\t%LEXICON_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
+    u"0\t\"Kopíruji %s do %d souborů\""_s,
+    u"1\t\"%n soubor'#30'%n soubory'#30'%n souborů\""_s,
+    u"2\t\"Zavřít okno\""_s,
+    u"0\t%SMART_STRINGS"_s,
+    u"0\t%LEXICON_NAME=Form1.Translator1;"_s,
+    u"0\t\"Hledat\""_s,
+    u"0\t\"Hledat\""_s,
+};
+
+TEST_F(WordmillTool, DiffTellsWhatNewDesignTextsDoToALanguage)
+{
+    write(u"cs-new.lng"_s, NewCzech);
+    write(u"de.lng"_s, German);
+    const ToolRun run = runTool(
+        {u"diff"_s, u"--json"_s, u"--language"_s, u"de.lng"_s, u"cs.lng"_s, u"cs-new.lng"_s},
+        dir.path());
+    EXPECT_EQ(run.exit, 1) << run.err.toStdString();
+    QStringList changes;
+    for (const QJsonValue &value : run.json().value(u"changes"_s).toArray()) {
+        const QJsonObject change = value.toObject();
+        changes << change.value(u"change"_s).toString() + u' ' +
+                       change.value(u"place"_s).toString() + u": "_s +
+                       change.value(u"language"_s).toString();
+    }
+    EXPECT_EQ(changes, (QStringList{
+                           u"changed Form1.NameLabel, property 0: needs review"_s,
+                           u"added Form1.HelpButton, property 0: untranslated"_s,
+                           u"changed Form1.Lexicon1 item 2: needs review"_s,
+                           u"dropped Form1.Status, property 0: kept as old"_s,
+                       }));
+    EXPECT_EQ(runTool({u"diff"_s, u"cs.lng"_s, u"cs.lng"_s}, dir.path()).exit, 0);
+}
+
+TEST_F(WordmillTool, MergeMarksChangedAndDroppedTranslationsOld)
+{
+    write(u"cs-new.lng"_s, NewCzech);
+    write(u"de.lng"_s, German);
+    const ToolRun run = runTool({u"merge"_s, u"--json"_s, u"-o"_s, u"merged.lng"_s, u"cs.lng"_s,
+                                 u"cs-new.lng"_s, u"de.lng"_s},
+                                dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_EQ(run.json().value(u"added"_s).toInt(), 1);
+    EXPECT_EQ(run.json().value(u"unmarked"_s).toArray(),
+              QJsonArray{u"Form1.Lexicon1 item 2"_s});
+    TLanguageCatalog merged;
+    ASSERT_TRUE(merged.Read(path(u"merged.lng"_s)));
+    QStringList old;
+    for (const TLanguageCatalog::TEntry &entry : merged.Entries())
+        if (entry.Old)
+            old << entry.Place();
+    EXPECT_EQ(old, (QStringList{u"Form1.Status, property 0"_s, u"Form1.NameLabel, property 0"_s}));
+    // Everything else as it was.
+    EXPECT_EQ(textsOf(path(u"merged.lng"_s)), textsOf(path(u"de.lng"_s)));
+}
+
+// ---- pseudo: a language of pseudo-translations that keeps what it must
+
+TEST_F(WordmillTool, PseudoLanguageKeepsPlaceholdersAndAccelerators)
+{
+    ToolRun run = runTool({u"pseudo"_s, u"cs.lng"_s, u"pseudo.lng"_s}, dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    TLanguageCatalog pseudo;
+    ASSERT_TRUE(pseudo.Read(path(u"pseudo.lng"_s)));
+    EXPECT_EQ(pseudo.Header().Name, u"Pseudo"_s);
+    EXPECT_EQ(pseudo.Header().Superior, u"čeština"_s);
+    TLanguageCatalog source;
+    ASSERT_TRUE(source.Read(path(u"cs.lng"_s)));
+    ASSERT_EQ(pseudo.Entries().size(), source.Entries().size());
+    for (const TLanguageCatalog::TEntry &entry : pseudo.Entries()) {
+        EXPECT_TRUE(entry.Text.startsWith(u'[')) << entry.Text.toStdString();
+        EXPECT_NE(entry.Text, source.Find(entry.Key)->Text);
+    }
+    // Nothing the program needs is lost: the pseudo-language lints clean
+    // but for the identical texts it cannot have.
+    run = runTool({u"lint"_s, u"--source"_s, u"cs.lng"_s, u"pseudo.lng"_s}, dir.path());
+    EXPECT_EQ(run.exit, 0) << run.out.toStdString();
+    // And it is written in the exchange formats too.
+    run = runTool({u"pseudo"_s, u"cs.lng"_s, u"pseudo.ts"_s}, dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile(path(u"pseudo.ts"_s)).size() > 0);
+}
+
 // ---- usage and errors: exit codes and messages
 
 struct UsageCase

@@ -7,6 +7,7 @@
 
 #include <wordmill/format/LanguageCatalog_p.h>
 #include <wordmill/text/OneLineForm.h>
+#include <wordmill/text/PluralForms.h>
 #include <wordmill/text/PseudoText.h>
 
 #include <QTemporaryDir>
@@ -16,10 +17,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The leading and trailing blanks of a text stay outside the brackets, as
+// the program joins the text to others with them.
+QString pseudoForm(const QString &form)
+{
+    qsizetype start = 0;
+    qsizetype end = form.size();
+    while (start < end && form.at(start).isSpace())
+        ++start;
+    while (end > start && form.at(end - 1).isSpace())
+        --end;
+    if (start == end)
+        return form;
+    return form.first(start) + PseudoText(form.sliced(start, end - start)) + form.sliced(end);
+}
+
 QString pseudo(QString text)
 {
     DecodeControlChars(text);
-    text = PseudoText(text);
+    QStringList forms = SplitPluralForms(text);
+    for (QString &form : forms)
+        form = pseudoForm(form);
+    text = JoinPluralForms(forms);
     EncodeControlChars(text);
     return text;
 }

@@ -262,7 +262,7 @@ QList<TTextFinding> CheckTranslation(const QString &Source, const QString &Trans
     for (const TTextFinding &finding : std::as_const(perForm))
         if (!findings.contains(finding))
             findings << finding;
-    if (plural)
+    if (plural && !LanguageCode.isEmpty())
         checkPluralForms(Translation, LanguageCode, findings);
     if (Translation == Source && hasLetter(Source))
         findings << TTextFinding{TextFindingKind::Identical,
@@ -273,7 +273,7 @@ QList<TTextFinding> CheckTranslation(const QString &Source, const QString &Trans
 QList<TTextFinding> CheckPluralForms(const QString &Translation, const QString &LanguageCode)
 {
     QList<TTextFinding> findings;
-    if (HasPluralForms(Translation))
+    if (HasPluralForms(Translation) && !LanguageCode.isEmpty())
         checkPluralForms(Translation, LanguageCode, findings);
     return findings;
 }

@@ -38,7 +38,8 @@ int AcceleratorCount(QStringView Text);
 /// placeholders must be the same (printf conversions in the same order
 /// unless numbered), an accelerator kept once, the leading and trailing
 /// blanks and line breaks the same, one plural form for each category of
-/// the language LanguageCode, and a text with letters changed at all.
+/// the language LanguageCode (not checked for a language without code,
+/// whose categories are unknown), and a text with letters changed at all.
 /// An empty translation is not checked.
 QList<TTextFinding> CheckTranslation(const QString &Source, const QString &Translation,
                                      const QString &LanguageCode);
