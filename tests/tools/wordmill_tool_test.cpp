@@ -511,6 +511,50 @@ TEST_F(WordmillTool, PseudoLanguageKeepsPlaceholdersAndAccelerators)
     EXPECT_TRUE(QFile(path(u"pseudo.ts"_s)).size() > 0);
 }
 
+// ---- the translator's round trip of the README, on the setup's English
+
+TEST_F(WordmillTool, TranslatorRoundTripOfTheReadme)
+{
+    const QString english = QStringLiteral(WORDMILL_SOURCE_DIR "/setup/lang/ENGLISH.lng");
+    ToolRun run = runTool({u"convert"_s, u"--source"_s, english, u"--language"_s, u"Deutsch"_s,
+                           u"--code"_s, u"de"_s, english, u"de.ts"_s},
+                          dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    // The translator fills in two texts.
+    QFile ts(path(u"de.ts"_s));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(ts.readAll());
+    ts.close();
+    const QString untranslated = u"</source>\n            <translation type=\"unfinished\"/>"_s;
+    for (const auto &[source, translation] :
+         {std::pair{u"close"_s, u"schließen"_s}, std::pair{u"with message:"_s, u"mit Meldung:"_s}}) {
+        const QString from = u"<source>"_s + source + untranslated;
+        ASSERT_TRUE(text.contains(from)) << source.toStdString();
+        text.replace(from, u"<source>"_s + source + u"</source>\n            <translation>"_s +
+                               translation + u"</translation>"_s);
+    }
+    ASSERT_TRUE(ts.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ts.write(text.toUtf8());
+    ts.close();
+
+    run = runTool({u"lint"_s, u"de.ts"_s}, dir.path());
+    EXPECT_EQ(run.exit, 0) << run.out.toStdString() << run.err.toStdString();
+    run = runTool({u"convert"_s, u"--source"_s, english, u"--language"_s, u"Deutsch"_s,
+                   u"de.ts"_s, u"build/setup/lang/Deutsch.lng"_s},
+                  dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    TLanguageCatalog german;
+    ASSERT_TRUE(german.Read(path(u"build/setup/lang/Deutsch.lng"_s)));
+    EXPECT_EQ(german.Header().Name, u"Deutsch"_s);
+    EXPECT_EQ(german.Header().Code, u"de"_s);
+    EXPECT_EQ(german.Header().Superior, u"english"_s);
+    QStringList texts;
+    for (const TLanguageCatalog::TEntry &entry : german.Entries())
+        texts << entry.Place() + u" = "_s + entry.Text;
+    EXPECT_EQ(texts, (QStringList{u"Form1.konecb, property 0 = schließen"_s,
+                                  u"Form1.Lexicon1 item 6 = mit Meldung:"_s}));
+}
+
 // ---- usage and errors: exit codes and messages
 
 struct UsageCase

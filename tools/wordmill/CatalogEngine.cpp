@@ -12,6 +12,7 @@
 #include <wordmill/format/LanguageCatalog_p.h>
 #include <wordmill/text/OneLineForm.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -228,6 +229,12 @@ bool TCatalogEngine::Write(const QString &FileName, const QString &Name, const Q
     if (fGlobals) {
         fGlobals->SetWordmillEngine(nullptr);
         fGlobals = nullptr;
+    }
+    // The folder of a new language may not exist yet.
+    const QString folder = QFileInfo(FileName).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        Error = u"cannot create the folder "_s + folder;
+        return false;
     }
     try {
         const QString extension = fEngine->LangFileExtension();
