@@ -1,6 +1,7 @@
 #include "CatalogEngine.h"
 
 #include <wordmill/components/Component.h>
+#include <wordmill/components/ComponentNames.h>
 #include <wordmill/diagnostics/Errors.h>
 #include <wordmill/engine/DesignedLexicon.h>
 #include <wordmill/engine/ExchangeFormat_p.h>
@@ -57,7 +58,7 @@ private:
 
 TCatalogEngine::TCatalogEngine(const TLanguageCatalog *Source)
 {
-    fRoot.setObjectName(u"Conversion"_s);
+    fRoot.setObjectName(u"Application"_s);
     SetComponentLoading(&fRoot, true);
     fEngine = new TToolCore(&fRoot, fDir.path() + u'/');
     fEngine->setObjectName(u"Engine"_s);
@@ -102,8 +103,8 @@ TCatalogEngine::TCatalogEngine(const TLanguageCatalog *Source)
     bound << client;
     QMap<QString, QStringList> lexicons;
     QMap<QString, QStringList> smartStrings;
-    auto *globals = fGlobals = new TCustomResourcesTranslator(&fRoot);
-    globals->setObjectName(u"GlobalStrings"_s);
+    auto *globals = fGlobals = fImporter = new TCustomResourcesTranslator(&fRoot);
+    globals->setObjectName(u"Translator"_s);
     globals->SetGlobalLexicon(true);
     if (Source) {
         for (const TLanguageCatalog::TEntry &entry : Source->Entries()) {
@@ -164,6 +165,21 @@ TCatalogEngine::~TCatalogEngine() = default;
 TWordmillCore &TCatalogEngine::Engine() const
 {
     return *fEngine;
+}
+
+QStringList TCatalogEngine::ImportedTexts() const
+{
+    QStringList texts;
+    if (fHasSource)
+        return texts;
+    for (int i = 0; i < fImporter->List.Count(); ++i)
+        texts << fImporter->SmartKey(i);
+    return texts;
+}
+
+QString TCatalogEngine::ImportedTextsLexicon() const
+{
+    return QualifiedName(fImporter);
 }
 
 QString TCatalogEngine::LanguageName() const

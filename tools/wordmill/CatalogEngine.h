@@ -3,6 +3,7 @@
 #include <wordmill/components/Form.h>
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -46,6 +47,11 @@ public:
     bool Write(const QString &FileName, const QString &Name, const QString &Code, QString &Error);
 
     wordmill::TWordmillCore &Engine() const;
+    // Without a source: the texts of the imported file (one-line form, with
+    // their context and disambiguation when they have them), translated or
+    // not, and the smart lexicon their translations are written under.
+    QStringList ImportedTexts() const;
+    QString ImportedTextsLexicon() const;
     // The name and code of the current language.
     QString LanguageName() const;
     QString LanguageCode() const;
@@ -58,6 +64,8 @@ private:
     // Knows the global strings of the source, or takes every pair of an
     // import when there is no source.
     wordmill::TCustomResourcesTranslator *fGlobals = nullptr;
+    // The same translator, kept after it was unbound for writing.
+    wordmill::TCustomResourcesTranslator *fImporter = nullptr;
     bool fHasSource = false;
     // The names given to the language file copied into the folder.
     int fSerial = 0;

@@ -107,6 +107,21 @@ bool LoadCatalog(const QString &FileName, TLanguageCatalog &Catalog, QString &Er
         Error = FileName + u": "_s + Error;
         return false;
     }
+    // The texts the file leaves untranslated are texts of the language too.
+    QList<TLanguageCatalog::TEntry> entries = Catalog.Entries();
+    const QString lexicon = engine.ImportedTextsLexicon();
+    for (const QString &text : engine.ImportedTexts()) {
+        if (Catalog.Find(TLanguageCatalog::PairKey(lexicon, text)) ||
+            Catalog.Find(TLanguageCatalog::PairKey(QString(), text)))
+            continue;
+        TLanguageCatalog::TEntry entry;
+        entry.Kind = TLanguageCatalog::kSmartString;
+        entry.Group = lexicon;
+        entry.Original = text;
+        entry.Key = TLanguageCatalog::PairKey(lexicon, text);
+        entries << entry;
+    }
+    Catalog.SetEntries(std::move(entries));
     // The texts are the file's, their lines those of no file the user has.
     Catalog.SetOrigin(FileName);
     return true;

@@ -178,4 +178,18 @@ int TLangCoreData::AddResourceTranslation(const QString &Context, const QString 
     return count;
 }
 
+void TLangCoreData::RegisterImportedText(const QString &Context, const QString &Disambiguation,
+                                        const QString &Source)
+{
+    if (Source.isEmpty())
+        return;
+    TTranslatorRegistry::TBatch batch;
+    const QString key = TResourcesList::ComposeKey(Context, Disambiguation, Source);
+    for (QObject *component : SpanClients.Components()) {
+        auto *translator = qobject_cast<TCustomResourcesTranslator *>(component);
+        if (translator && translator->RegisterImportedTexts() && translator->List.IndexOf(key) < 0)
+            translator->RegisterResourceString(Context, Disambiguation, Source, Source);
+    }
+}
+
 } // namespace wordmill

@@ -126,6 +126,11 @@ public:
     int AddResourceTranslation(const QString &Context, const QString &Disambiguation,
                                const QString &Source, const QString &Translated,
                                bool OverwritingAllowed);
+    // A text an imported file leaves untranslated: the translators that
+    // register imported texts learn it all the same, so that they know every
+    // text of the file.
+    void RegisterImportedText(const QString &Context, const QString &Disambiguation,
+                              const QString &Source);
 
     // ---- editor: the page, implemented by the editor's binding
     // Runs the editor in creator (0) or editor (1) mode and returns the

@@ -14,11 +14,12 @@ namespace wordmill {
 namespace {
 
 // A printf conversion: an optional argument number, flags, width,
-// precision, a length and the conversion letter. "%n" is left to Qt.
+// precision, a length and the conversion letter. "%n" is left to Qt. A '%'
+// before a blank is text ("93% of"), though C would read a flag there.
 const QRegularExpression &printfConversion()
 {
     static const QRegularExpression expression(
-        u"\\G%(\\d+\\$)?[-+ #0']*(\\d+|\\*)?(\\.(\\d+|\\*))?(hh|h|ll|l|L|q|j|z|t)?[diouxXeEfFgGaAcsp]"_s);
+        u"\\G%(\\d+\\$)?[-+#0']*(\\d+|\\*)?(\\.(\\d+|\\*))?(hh|h|ll|l|L|q|j|z|t)?[diouxXeEfFgGaAcsp]"_s);
     return expression;
 }
 
@@ -35,24 +36,26 @@ bool isPrintf(QStringView placeholder)
     return match.hasMatch() && match.capturedLength(0) == placeholder.size();
 }
 
-bool isNumbered(QStringView placeholder)
+// The placeholders of a text as arguments, sorted: a printf conversion as
+// the argument it takes ("2:s" for the second "%s" of the text or for
+// "%2$s") and its kind, every other placeholder as written. Two texts take
+// the same arguments the same way when the lists are equal.
+QStringList arguments(QStringView text, bool withPosition)
 {
-    return placeholder.contains(u'$');
-}
-
-// Placeholders whose order the translation must keep (unnumbered printf
-// conversions), and the others, sorted.
-std::pair<QStringList, QStringList> orderedAndFree(QStringView text)
-{
-    std::pair<QStringList, QStringList> parts;
+    QStringList list;
+    int position = 0;
     for (const QString &placeholder : TextPlaceholders(text)) {
-        if (isPrintf(placeholder) && !isNumbered(placeholder))
-            parts.first << placeholder;
-        else
-            parts.second << placeholder;
+        if (!isPrintf(placeholder)) {
+            list << placeholder;
+            continue;
+        }
+        const qsizetype dollar = placeholder.indexOf(u'$');
+        const int argument = dollar > 0 ? placeholder.sliced(1, dollar - 1).toInt() : ++position;
+        const QString spec = u'%' + placeholder.sliced(dollar > 0 ? dollar + 1 : 1);
+        list << (withPosition ? QString::number(argument) + u':' + spec : spec);
     }
-    std::sort(parts.second.begin(), parts.second.end());
-    return parts;
+    std::sort(list.begin(), list.end());
+    return list;
 }
 
 QStringList distinctPlaceholders(QStringView text)
@@ -119,21 +122,17 @@ void checkPlaceholders(const QString &source, const QString &translation, bool p
                 given.join(u' '), wanted.join(u' ')));
         return;
     }
-    const auto wanted = orderedAndFree(source);
-    const auto given = orderedAndFree(translation);
-    if (wanted.second != given.second || std::is_permutation(wanted.first.cbegin(),
-                                                             wanted.first.cend(),
-                                                             given.first.cbegin(),
-                                                             given.first.cend()) == false) {
-        QStringList sourceAll = TextPlaceholders(source);
-        QStringList translationAll = TextPlaceholders(translation);
+    if (arguments(source, true) == arguments(translation, true))
+        return;
+    const QStringList sourceAll = TextPlaceholders(source);
+    const QStringList translationAll = TextPlaceholders(translation);
+    if (arguments(source, false) == arguments(translation, false))
+        add(u"the printf conversions %1 do not take the source's arguments %2 in order"_s.arg(
+            translationAll.join(u' '), sourceAll.join(u' ')));
+    else
         add(u"the placeholders %1 differ from the source's %2"_s.arg(
             translationAll.isEmpty() ? u"(none)"_s : translationAll.join(u' '),
             sourceAll.isEmpty() ? u"(none)"_s : sourceAll.join(u' ')));
-    } else if (wanted.first != given.first) {
-        add(u"the printf conversions %1 are not in the source's order %2"_s.arg(
-            given.first.join(u' '), wanted.first.join(u' ')));
-    }
 }
 
 void checkAccelerator(QStringView source, QStringView translation,
