@@ -10,9 +10,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -414,6 +416,47 @@ TEST_F(WordmillTool, StatsSaysItAsMsgfmtDoes)
     EXPECT_TRUE(run.out.startsWith(
         u"de.lng: Deutsch (de): 4 translated messages, 1 fuzzy translation, 2 untranslated "
         "messages.\n"_s))
+        << run.out.toStdString();
+}
+
+// gettext's own count of a catalog and the tool's count of the same catalog
+// as Qt's lconvert writes it agree: the translated texts alike, and the
+// untranslated with the fuzzy ones, which a .ts leaves unfinished.
+TEST_F(WordmillTool, StatsAgreeWithMsgfmtOnTheSameCatalog)
+{
+    const QString msgfmt = QStandardPaths::findExecutable(u"msgfmt"_s);
+    const QString lconvert = QStandardPaths::findExecutable(
+        u"lconvert"_s, {QLibraryInfo::path(QLibraryInfo::BinariesPath),
+                        QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)});
+    if (msgfmt.isEmpty() || lconvert.isEmpty())
+        GTEST_SKIP() << "msgfmt or lconvert is not installed";
+    QFile po(path(u"de.po"_s));
+    ASSERT_TRUE(po.open(QIODevice::WriteOnly));
+    po.write("msgid \"\"\nmsgstr \"\"\n\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
+             "\"Language: de\\n\"\n\"Plural-Forms: nplurals=2; plural=(n != 1);\\n\"\n\n"
+             "msgid \"Open\"\nmsgstr \"Öffnen\"\n\n"
+             "msgid \"Close\"\nmsgstr \"Schließen\"\n\n"
+             "#, fuzzy\nmsgid \"Save\"\nmsgstr \"Sichern\"\n\n"
+             "msgid \"Quit\"\nmsgstr \"\"\n\n"
+             "msgid \"Print\"\nmsgstr \"\"\n\n"
+             "msgid \"%n file\"\nmsgid_plural \"%n files\"\nmsgstr[0] \"%n Datei\"\n"
+             "msgstr[1] \"%n Dateien\"\n");
+    po.close();
+    QProcess gettext;
+    gettext.start(msgfmt, {u"--statistics"_s, u"-o"_s, u"/dev/null"_s, path(u"de.po"_s)});
+    ASSERT_TRUE(gettext.waitForFinished(30000));
+    const QString counted = QString::fromUtf8(gettext.readAllStandardError()).trimmed();
+    EXPECT_EQ(counted, u"3 translated messages, 1 fuzzy translation, 2 untranslated messages."_s);
+    QProcess qt;
+    qt.start(lconvert, {u"-target-language"_s, u"de"_s, u"-source-language"_s, u"en"_s, u"-i"_s,
+                        path(u"de.po"_s), u"-o"_s, path(u"de.ts"_s)});
+    ASSERT_TRUE(qt.waitForFinished(30000));
+    ASSERT_EQ(qt.exitCode(), 0) << qt.readAllStandardError().toStdString();
+
+    const ToolRun run = runTool({u"stats"_s, u"de.ts"_s}, dir.path());
+    ASSERT_EQ(run.exit, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.startsWith(
+        u"de.ts: German (de): 3 translated messages, 3 untranslated messages.\n"_s))
         << run.out.toStdString();
 }
 
