@@ -117,6 +117,11 @@ public:
     // is Designed and that the language does not translate itself (or any,
     // with OverwritingAllowed); returns the number of places.
     int AddTranslate(const QString &Designed, const QString &Translated, bool OverwritingAllowed);
+    // A text an imported file leaves untranslated: the translators that
+    // register imported texts learn it all the same, so that they know every
+    // text of the file.
+    void RegisterImportedText(const QString &Context, const QString &Disambiguation,
+                              const QString &Source);
     // One translation of a text of a translation context (with its
     // disambiguation) for the resource-string translators bound to the
     // engine: each that knows the text takes it, or registers the text first
@@ -126,11 +131,6 @@ public:
     int AddResourceTranslation(const QString &Context, const QString &Disambiguation,
                                const QString &Source, const QString &Translated,
                                bool OverwritingAllowed);
-    // A text an imported file leaves untranslated: the translators that
-    // register imported texts learn it all the same, so that they know every
-    // text of the file.
-    void RegisterImportedText(const QString &Context, const QString &Disambiguation,
-                              const QString &Source);
 
     // ---- editor: the page, implemented by the editor's binding
     // Runs the editor in creator (0) or editor (1) mode and returns the
