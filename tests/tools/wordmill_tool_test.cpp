@@ -118,8 +118,8 @@ public:
 struct LintCase
 {
     const char *name;
-    std::function<void(QStringList &)> seed; // changes the German file
-    QStringList findings; // "file:line: kind", the German file is de.lng
+    std::function<void(QStringList &)> seed;    // changes the German file
+    QStringList findings;                       // "file:line: kind", the German file is de.lng
     std::map<QString, QStringList> others = {}; // more languages to check
 };
 
@@ -168,28 +168,38 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LintCase{"CleanLanguage", {}, {}},
         LintCase{"QtPlaceholderLost",
-                 [](QStringList &l) { l[3] = u"0\t\"%1 gespeichert\"\t%COMPONENT=Status;\t%OWNER=Form1;"_s; },
+                 [](QStringList &l) {
+                     l[3] = u"0\t\"%1 gespeichert\"\t%COMPONENT=Status;\t%OWNER=Form1;"_s;
+                 },
                  {u"de.lng:4: placeholder"_s}},
         LintCase{"PrintfConversionsSwapped",
                  [](QStringList &l) { l[7] = u"0\t\"Kopiere nach %d Dateien: %s\""_s; },
                  {u"de.lng:8: placeholder"_s}},
         LintCase{"AcceleratorLost",
-                 [](QStringList &l) { l[2] = u"0\t\"Öffnen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s; },
+                 [](QStringList &l) {
+                     l[2] = u"0\t\"Öffnen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s;
+                 },
                  {u"de.lng:3: accelerator"_s}},
         LintCase{"AcceleratorDoubled",
-                 [](QStringList &l) { l[2] = u"0\t\"Ö&ff&nen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s; },
+                 [](QStringList &l) {
+                     l[2] = u"0\t\"Ö&ff&nen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s;
+                 },
                  {u"de.lng:3: accelerator"_s}},
-        LintCase{"TrailingSpaceLost",
-                 [](QStringList &l) { l[4] = u"0\t\"Name:\"\t%COMPONENT=NameLabel;\t%OWNER=Form1;"_s; },
-                 {u"de.lng:5: whitespace"_s}},
+        LintCase{
+            "TrailingSpaceLost",
+            [](QStringList &l) { l[4] = u"0\t\"Name:\"\t%COMPONENT=NameLabel;\t%OWNER=Form1;"_s; },
+            {u"de.lng:5: whitespace"_s}},
         LintCase{"LineBreakAdded",
                  [](QStringList &l) { l[9] = u"2\t\"Schließen'#13''#10'\""_s; },
                  {u"de.lng:10: whitespace"_s}},
-        LintCase{"PluralFormMissing", [](QStringList &l) { l[8] = u"1\t\"%n Datei\""_s; },
+        LintCase{"PluralFormMissing",
+                 [](QStringList &l) { l[8] = u"1\t\"%n Datei\""_s; },
                  {u"de.lng:9: plural"_s}},
-        LintCase{"SourceTextUnchanged", [](QStringList &l) { l[9] = u"2\t\"Zavřít\""_s; },
+        LintCase{"SourceTextUnchanged",
+                 [](QStringList &l) { l[9] = u"2\t\"Zavřít\""_s; },
                  {u"de.lng:10: identical"_s}},
-        LintCase{"ResourceStringUnchanged", [](QStringList &l) { l[13] = u"0\t\"Hledat\""_s; },
+        LintCase{"ResourceStringUnchanged",
+                 [](QStringList &l) { l[13] = u"0\t\"Hledat\""_s; },
                  {u"de.lng:14: identical"_s}},
         LintCase{"TextGivenTwice",
                  [](QStringList &l) {
@@ -199,12 +209,14 @@ INSTANTIATE_TEST_SUITE_P(
         LintCase{"LineWithoutTab",
                  [](QStringList &l) { l.insert(5, u"0 \"Name: \" %COMPONENT=NameLabel;"_s); },
                  {u"de.lng:6: malformed"_s}},
-        LintCase{"IdThatIsNoNumber", [](QStringList &l) { l[9] = u"x\t\"Schließen\""_s; },
+        LintCase{"IdThatIsNoNumber",
+                 [](QStringList &l) { l[9] = u"x\t\"Schließen\""_s; },
                  {u"de.lng:10: malformed"_s}},
         LintCase{"ItemBeforeItsLexicon",
                  [](QStringList &l) { l.removeAt(6); },
                  {u"de.lng:7: malformed"_s, u"de.lng:8: malformed"_s, u"de.lng:9: malformed"_s}},
-        LintCase{"OriginalWithoutTranslation", [](QStringList &l) { l.removeLast(); },
+        LintCase{"OriginalWithoutTranslation",
+                 [](QStringList &l) { l.removeLast(); },
                  {u"de.lng:13: malformed"_s}},
         LintCase{"SuperiorUnknown",
                  [](QStringList &l) {
@@ -226,7 +238,8 @@ TEST_F(WordmillTool, LintWritesItsFindingsAsJson)
     QStringList german = German;
     german[2] = u"0\t\"Öffnen\"\t%COMPONENT=OpenButton;\t%OWNER=Form1;"_s;
     write(u"de.lng"_s, german);
-    const ToolRun run = runTool({u"lint"_s, u"--json"_s, u"--source"_s, path(u"cs.lng"_s), path(u"de.lng"_s)});
+    const ToolRun run =
+        runTool({u"lint"_s, u"--json"_s, u"--source"_s, path(u"cs.lng"_s), path(u"de.lng"_s)});
     EXPECT_EQ(run.exit, 1);
     const QJsonArray findings = run.json().value(u"findings"_s).toArray();
     ASSERT_EQ(findings.size(), 1) << run.out.toStdString();
@@ -289,7 +302,8 @@ TEST_P(ConvertRoundTrip, KeepsEveryText)
 {
     const QString exchange = u"de."_s + QLatin1StringView(GetParam().extension);
     write(u"de.lng"_s, German);
-    ToolRun run = runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, exchange}, dir.path());
+    ToolRun run =
+        runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, exchange}, dir.path());
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
     run = runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"--language"_s, u"Deutsch"_s,
                    exchange, u"back.lng"_s},
@@ -316,8 +330,10 @@ INSTANTIATE_TEST_SUITE_P(Formats, ConvertRoundTrip,
 TEST_F(WordmillTool, ConvertWithoutSourceKeepsThePairs)
 {
     write(u"de.lng"_s, German);
-    ASSERT_EQ(runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, u"de.ts"_s},
-                      dir.path()).exit, 0);
+    ASSERT_EQ(
+        runTool({u"convert"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, u"de.ts"_s}, dir.path())
+            .exit,
+        0);
     // A .ts carries its source texts: it converts alone, into pairs.
     const ToolRun run = runTool({u"convert"_s, u"de.ts"_s, u"de.wlx"_s}, dir.path());
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
@@ -361,7 +377,7 @@ const QStringList Austrian = {
 struct StatsCase
 {
     const char *name;
-    int file; // 0 German, 1 Austrian
+    int file;         // 0 German, 1 Austrian
     const char *kind; // a row, or "all"
     int translated, inherited, untranslated, fuzzy;
 };
@@ -380,12 +396,11 @@ TEST_P(Stats, CountEachKind)
     const StatsCase &c = GetParam();
     write(u"de.lng"_s, SomeGerman);
     write(u"at.lng"_s, Austrian);
-    const ToolRun run = runTool(
-        {u"stats"_s, u"--json"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, u"at.lng"_s},
-        dir.path());
+    const ToolRun run =
+        runTool({u"stats"_s, u"--json"_s, u"--source"_s, u"cs.lng"_s, u"de.lng"_s, u"at.lng"_s},
+                dir.path());
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
-    const QJsonObject language =
-        run.json().value(u"languages"_s).toArray().at(c.file).toObject();
+    const QJsonObject language = run.json().value(u"languages"_s).toArray().at(c.file).toObject();
     const QString kind = QString::fromUtf8(c.kind);
     const QJsonObject counts = kind == u"all"_s
                                    ? language.value(u"all"_s).toObject()
@@ -514,8 +529,7 @@ TEST_F(WordmillTool, MergeMarksChangedAndDroppedTranslationsOld)
                                 dir.path());
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
     EXPECT_EQ(run.json().value(u"added"_s).toInt(), 1);
-    EXPECT_EQ(run.json().value(u"unmarked"_s).toArray(),
-              QJsonArray{u"Form1.Lexicon1 item 2"_s});
+    EXPECT_EQ(run.json().value(u"unmarked"_s).toArray(), QJsonArray{u"Form1.Lexicon1 item 2"_s});
     TLanguageCatalog merged;
     ASSERT_TRUE(merged.Read(path(u"merged.lng"_s)));
     QStringList old;
@@ -569,8 +583,8 @@ TEST_F(WordmillTool, TranslatorRoundTripOfTheReadme)
     QString text = QString::fromUtf8(ts.readAll());
     ts.close();
     const QString untranslated = u"</source>\n            <translation type=\"unfinished\"/>"_s;
-    for (const auto &[source, translation] :
-         {std::pair{u"close"_s, u"schließen"_s}, std::pair{u"with message:"_s, u"mit Meldung:"_s}}) {
+    for (const auto &[source, translation] : {std::pair{u"close"_s, u"schließen"_s},
+                                              std::pair{u"with message:"_s, u"mit Meldung:"_s}}) {
         const QString from = u"<source>"_s + source + untranslated;
         ASSERT_TRUE(text.contains(from)) << source.toStdString();
         text.replace(from, u"<source>"_s + source + u"</source>\n            <translation>"_s +
@@ -582,8 +596,8 @@ TEST_F(WordmillTool, TranslatorRoundTripOfTheReadme)
 
     run = runTool({u"lint"_s, u"de.ts"_s}, dir.path());
     EXPECT_EQ(run.exit, 0) << run.out.toStdString() << run.err.toStdString();
-    run = runTool({u"convert"_s, u"--source"_s, english, u"--language"_s, u"Deutsch"_s,
-                   u"de.ts"_s, u"build/setup/lang/Deutsch.lng"_s},
+    run = runTool({u"convert"_s, u"--source"_s, english, u"--language"_s, u"Deutsch"_s, u"de.ts"_s,
+                   u"build/setup/lang/Deutsch.lng"_s},
                   dir.path());
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
     TLanguageCatalog german;
@@ -634,17 +648,26 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownCommand", {u"translate"_s}, 2, "unknown command \"translate\""},
         UsageCase{"Help", {u"--help"_s}, 0, "", "convert"},
         UsageCase{"CommandHelp", {u"lint"_s, u"--help"_s}, 0, "", "Usage: wordmill lint"},
-        UsageCase{"UnknownOption", {u"stats"_s, u"--frobnicate"_s, u"cs.lng"_s}, 2,
+        UsageCase{"UnknownOption",
+                  {u"stats"_s, u"--frobnicate"_s, u"cs.lng"_s},
+                  2,
                   "wordmill stats: Unknown option 'frobnicate'"},
-        UsageCase{"MissingArgument", {u"convert"_s, u"cs.lng"_s}, 2,
+        UsageCase{"MissingArgument",
+                  {u"convert"_s, u"cs.lng"_s},
+                  2,
                   "wordmill convert: wrong number of arguments"},
-        UsageCase{"MissingFile", {u"lint"_s, u"missing.lng"_s}, 2,
+        UsageCase{"MissingFile",
+                  {u"lint"_s, u"missing.lng"_s},
+                  2,
                   "wordmill lint: missing.lng: no such file"},
-        UsageCase{"LanguageFileWithoutSource", {u"convert"_s, u"cs.lng"_s, u"cs.ts"_s}, 2,
+        UsageCase{"LanguageFileWithoutSource",
+                  {u"convert"_s, u"cs.lng"_s, u"cs.ts"_s},
+                  2,
                   "holds translations only; give its source texts with --source"},
-        UsageCase{"UnreadableImport", {u"convert"_s, u"cs.lng"_s, u"x.wlx"_s, u"--source"_s,
-                                       u"nothing.ts"_s},
-                  2, "nothing.ts: no such file"}),
+        UsageCase{"UnreadableImport",
+                  {u"convert"_s, u"cs.lng"_s, u"x.wlx"_s, u"--source"_s, u"nothing.ts"_s},
+                  2,
+                  "nothing.ts: no such file"}),
     [](const testing::TestParamInfo<UsageCase> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,7 +13,7 @@ class TLanguageCatalog;
 enum TExitCode : int {
     ecSuccess = 0,
     ecFindings = 1, // the command ran and found something (lint findings, differences)
-    ecError = 2, // bad usage or a file that cannot be read or written
+    ecError = 2,    // bad usage or a file that cannot be read or written
 };
 
 // A sub-command: its name, one line on what it does, and its entry, which

@@ -45,8 +45,8 @@ int RunConvert(const QStringList &Arguments)
     TCatalogEngine engine(hasSource ? &source : nullptr);
 
     TLanguageCatalog input;
-    const bool languageFile = IsLanguageFileLayout(in) && input.Read(in, &error) &&
-                              !input.IsLexiconFile();
+    const bool languageFile =
+        IsLanguageFileLayout(in) && input.Read(in, &error) && !input.IsLexiconFile();
     int taken = -1;
     if (languageFile) {
         if (!hasSource && !out.endsWith(u".lng"_s, Qt::CaseInsensitive))
@@ -62,15 +62,13 @@ int RunConvert(const QStringList &Arguments)
     if (!engine.Write(out, line.Value(u"language"_s), line.Value(u"code"_s), error))
         return line.Fail(out + u": "_s + error);
 
-    const QString name = line.Value(u"language"_s).isEmpty() ? engine.LanguageName()
-                                                             : line.Value(u"language"_s);
-    const QString code = line.Value(u"code"_s).isEmpty() ? engine.LanguageCode()
-                                                         : line.Value(u"code"_s);
+    const QString name =
+        line.Value(u"language"_s).isEmpty() ? engine.LanguageName() : line.Value(u"language"_s);
+    const QString code =
+        line.Value(u"code"_s).isEmpty() ? engine.LanguageCode() : line.Value(u"code"_s);
     if (line.Json()) {
-        QJsonObject result{{u"input"_s, in},
-                           {u"output"_s, out},
-                           {u"language"_s, name},
-                           {u"code"_s, code}};
+        QJsonObject result{
+            {u"input"_s, in}, {u"output"_s, out}, {u"language"_s, name}, {u"code"_s, code}};
         if (taken >= 0)
             result.insert(u"taken"_s, taken);
         PrintJson(result);

@@ -18,16 +18,16 @@ QList<TDesignChange> DesignChanges(const TLanguageCatalog &Old, const TLanguageC
             continue; // a key given twice counts once, by its last line
         const TLanguageCatalog::TEntry *before = Old.Find(entry.Key);
         if (!before)
-            changes << TDesignChange{TDesignChange::dcAdded, entry.Key, entry.Place(), {},
-                                     text(entry)};
+            changes << TDesignChange{
+                TDesignChange::dcAdded, entry.Key, entry.Place(), {}, text(entry)};
         else if (text(*before) != text(entry))
             changes << TDesignChange{TDesignChange::dcChanged, entry.Key, entry.Place(),
                                      text(*before), text(entry)};
     }
     for (const TLanguageCatalog::TEntry &entry : Old.Entries())
         if (Old.Find(entry.Key) == &entry && !New.Find(entry.Key))
-            changes << TDesignChange{TDesignChange::dcDropped, entry.Key, entry.Place(),
-                                     text(entry), {}};
+            changes << TDesignChange{
+                TDesignChange::dcDropped, entry.Key, entry.Place(), text(entry), {}};
     return changes;
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 struct Finding
 {
+    int FileIndex = 0; // the file's place among those checked
     QString File;
     int Line = 0;
     QString Kind;
@@ -102,16 +103,19 @@ int RunLint(const QStringList &Arguments)
     }
 
     QList<Finding> findings;
+    int fileIndex = 0;
     for (const auto &catalog : std::as_const(catalogs)) {
         const QString &file = catalog->FileName();
+        const int index = fileIndex++;
+        const qsizetype firstFinding = findings.size();
         for (const TLanguageCatalog::TProblem &problem : catalog->Problems())
-            findings << Finding{file, problem.Line, problem.Kind, problem.Message};
+            findings << Finding{index, file, problem.Line, problem.Kind, problem.Message};
 
         // The superior chain up to the design language.
         QStringList chain{catalog->Header().Name};
         for (QString superior = catalog->Header().Superior; !superior.isEmpty();) {
             if (chain.contains(superior)) {
-                findings << Finding{file, catalog->HeaderLine(), u"superior"_s,
+                findings << Finding{index, file, catalog->HeaderLine(), u"superior"_s,
                                     u"the superior chain loops: "_s + chain.join(u" -> "_s) +
                                         u" -> "_s + superior};
                 break;
@@ -122,7 +126,7 @@ int RunLint(const QStringList &Arguments)
                 if (design.isEmpty() && !source)
                     design = superior;
                 if (superior != design)
-                    findings << Finding{file, catalog->HeaderLine(), u"superior"_s,
+                    findings << Finding{index, file, catalog->HeaderLine(), u"superior"_s,
                                         u"the superior language \""_s + superior +
                                             u"\" is unknown (the languages here inherit from \""_s +
                                             design + u"\")"_s};
@@ -141,13 +145,13 @@ int RunLint(const QStringList &Arguments)
                                                   ? CheckPluralForms(text, code)
                                                   : CheckTranslation(original, text, code);
             for (const TTextFinding &finding : found)
-                findings << Finding{file, entry.Line, finding.Kind,
+                findings << Finding{index, file, entry.Line, finding.Kind,
                                     entry.Place() + u": "_s + finding.Message};
         }
+        // A file's findings in the order of its lines.
+        std::stable_sort(findings.begin() + firstFinding, findings.end(),
+                         [](const Finding &a, const Finding &b) { return a.Line < b.Line; });
     }
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding &a, const Finding &b) {
-        return a.File == b.File ? a.Line < b.Line : false;
-    });
 
     if (line.Json()) {
         QJsonArray list;

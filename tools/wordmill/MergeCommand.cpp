@@ -25,8 +25,8 @@ int RunMerge(const QStringList &Arguments)
     parser.addPositionalArgument(u"old"_s, u"The design texts the language was made for."_s);
     parser.addPositionalArgument(u"new"_s, u"The design texts now."_s);
     parser.addPositionalArgument(u"language"_s, u"The language file to update."_s);
-    parser.addOption({{u"o"_s, u"output"_s}, u"Where to write it (default: in place)."_s,
-                      u"file"_s});
+    parser.addOption(
+        {{u"o"_s, u"output"_s}, u"Where to write it (default: in place)."_s, u"file"_s});
     int exit = ecSuccess;
     if (!line.Parse(Arguments, 3, 3, exit))
         return exit;

@@ -19,8 +19,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 enum Status { Translated, Inherited, Untranslated, Fuzzy, StatusCount };
-constexpr const char16_t *StatusNames[StatusCount] = {u"translated", u"inherited",
-                                                      u"untranslated", u"fuzzy"};
+constexpr const char16_t *StatusNames[StatusCount] = {u"translated", u"inherited", u"untranslated",
+                                                      u"fuzzy"};
 
 // The rows: the kinds of text, then the texts with plural forms of every kind.
 constexpr const char16_t *RowNames[] = {u"component texts", u"lexicon items", u"smart strings",
@@ -49,8 +49,8 @@ QString summary(const Counts &counts)
     };
     QString text = counted(counts[Translated], u"translated message"_s, u"translated messages"_s);
     if (counts[Inherited])
-        text += u", "_s + counted(counts[Inherited], u"inherited message"_s,
-                                  u"inherited messages"_s);
+        text +=
+            u", "_s + counted(counts[Inherited], u"inherited message"_s, u"inherited messages"_s);
     if (counts[Fuzzy])
         text += u", "_s + counted(counts[Fuzzy], u"fuzzy translation"_s, u"fuzzy translations"_s);
     if (counts[Untranslated])
@@ -190,8 +190,8 @@ int RunStats(const QStringList &Arguments)
                                      {u"all"_s, toJson(counts.All)}};
             continue;
         }
-        const QString name = header.Code.isEmpty() ? header.Name
-                                                   : header.Name + u" ("_s + header.Code + u')';
+        const QString name =
+            header.Code.isEmpty() ? header.Name : header.Name + u" ("_s + header.Code + u')';
         PrintLine(catalog->FileName() + u": "_s + name + u": "_s + summary(counts.All));
         for (int row = 0; row < RowCount; ++row) {
             const Counts &c = counts.Rows[row];

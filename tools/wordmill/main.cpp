@@ -24,8 +24,9 @@ namespace {
 // The commands: a new one is its file and one line here.
 constexpr TToolCommand Commands[] = {
     {"convert", "Convert a language between the library's formats, by extension.", RunConvert},
-    {"lint", "Check translations against their source: placeholders, accelerators, blanks, "
-             "plural forms, superior chain, file layout.",
+    {"lint",
+     "Check translations against their source: placeholders, accelerators, blanks, "
+     "plural forms, superior chain, file layout.",
      RunLint},
     {"stats", "Count translated, inherited, untranslated and fuzzy texts per language and kind.",
      RunStats},

@@ -179,7 +179,7 @@ int TLangCoreData::AddResourceTranslation(const QString &Context, const QString 
 }
 
 void TLangCoreData::RegisterImportedText(const QString &Context, const QString &Disambiguation,
-                                        const QString &Source)
+                                         const QString &Source)
 {
     if (Source.isEmpty())
         return;

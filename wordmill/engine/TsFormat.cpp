@@ -134,7 +134,8 @@ int read(TLanguageImport &Import)
                 ordered[mapped.at(i)] = forms.at(i);
             forms = ordered;
         }
-        if (std::all_of(forms.cbegin(), forms.cend(), [](const QString &f) { return f.isEmpty(); })) {
+        if (std::all_of(forms.cbegin(), forms.cend(),
+                        [](const QString &f) { return f.isEmpty(); })) {
             known(message);
             return;
         }

@@ -31,9 +31,10 @@ public:
         if (view.isNull() || fLines.isEmpty())
             return 0;
         const QChar *at = view.data();
-        const auto after = std::upper_bound(
-            fLines.cbegin(), fLines.cend(), at,
-            [](const QChar *p, QStringView line) { return std::less<const QChar *>()(p, line.data()); });
+        const auto after = std::upper_bound(fLines.cbegin(), fLines.cend(), at,
+                                            [](const QChar *p, QStringView line) {
+                                                return std::less<const QChar *>()(p, line.data());
+                                            });
         return int(after - fLines.cbegin());
     }
 
@@ -64,8 +65,8 @@ public:
         entry.Name = Line.CompName.toString();
         entry.Number = Line.PropertyID;
         entry.Item = Line.ItemAddr.toString();
-        entry.Key = TLanguageCatalog::ComponentKey(entry.Group, entry.Name, entry.Number,
-                                                   entry.Item);
+        entry.Key =
+            TLanguageCatalog::ComponentKey(entry.Group, entry.Name, entry.Number, entry.Item);
         entry.Translatable = Line.Changeable & ChangeableTranslatable;
         entry.Old = Line.Changeable & ChangeableOld;
         if (entry.Translatable)
@@ -88,8 +89,8 @@ public:
         entry.Group = lexicon;
         entry.FormLexicon = formLexicon;
         entry.Number = Number;
-        entry.Key = TLanguageCatalog::ItemKey(formLexicon ? LangFileKey::FormLexicon : lexicon,
-                                              Number);
+        entry.Key =
+            TLanguageCatalog::ItemKey(formLexicon ? LangFileKey::FormLexicon : lexicon, Number);
         entry.Text = OneLineText(Text);
         entry.Line = fLines.Of(Text);
         used << entry.Line;
@@ -160,8 +161,8 @@ QString TLanguageCatalog::TEntry::Place() const
     return {};
 }
 
-QString TLanguageCatalog::ComponentKey(const QString &Owner, const QString &Component,
-                                       int Property, const QString &Item)
+QString TLanguageCatalog::ComponentKey(const QString &Owner, const QString &Component, int Property,
+                                       const QString &Item)
 {
     return u"c\t"_s + Owner + u'\t' + Component + u'\t' + QString::number(Property) + u'\t' + Item;
 }
@@ -323,7 +324,8 @@ void TLanguageCatalog::CheckLines(const QList<QStringView> &Lines, const QSet<in
             } else if (!lexiconOpen) {
                 problem(line, u"an item before any %LEXICON_NAME= line"_s);
             } else if (id < 0 || id > MaxNumber) {
-                problem(line, u"the item number %1 is out of range 0 to %2"_s.arg(id).arg(MaxNumber));
+                problem(line,
+                        u"the item number %1 is out of range 0 to %2"_s.arg(id).arg(MaxNumber));
             }
             break;
         case sSmartStrings:
@@ -331,7 +333,9 @@ void TLanguageCatalog::CheckLines(const QList<QStringView> &Lines, const QSet<in
                 if (!value.contains(LexiconName))
                     problem(line, u"neither a quoted text nor a lexicon line"_s);
             } else if (!ExtractQuoted(value).isEmpty()) {
-                problem(line, u"a smart string without its pair (an original and a translation with one ID)"_s);
+                problem(
+                    line,
+                    u"a smart string without its pair (an original and a translation with one ID)"_s);
             }
             break;
         case sFlag:
@@ -359,8 +363,8 @@ TLanguageFileData TLanguageCatalog::ToFileData() const
             line.ItemAddr = entry.Item;
             line.PropertyID = quint16(entry.Number);
             line.Translation = entry.Text;
-            line.Changeable = (entry.Translatable ? ChangeableTranslatable : 0) |
-                              (entry.Old ? ChangeableOld : 0);
+            line.Changeable =
+                (entry.Translatable ? ChangeableTranslatable : 0) | (entry.Old ? ChangeableOld : 0);
             data.Components << line;
             break;
         }

@@ -20,10 +20,10 @@ class TLanguageCatalog
 public:
     // The kinds of text, as the engine's stores keep them.
     enum TKind {
-        kComponent, // a property value of a component
-        kLexiconItem, // an item of a lexicon
+        kComponent,    // a property value of a component
+        kLexiconItem,  // an item of a lexicon
         kGlobalString, // a global string: an original and its translation
-        kSmartString, // a pair of a smart lexicon (a translator's resource string)
+        kSmartString,  // a pair of a smart lexicon (a translator's resource string)
     };
 
     struct TEntry
@@ -96,6 +96,14 @@ public:
     // with the reason in Error.
     bool Write(const QString &FileName, QString *Error = nullptr) const;
 
+    // Replaces the catalog's header or entries (a tool making a language
+    // of another).
+    void SetHeader(const TLangFileHeader &Header) { fHeader = Header; }
+    void SetEntries(QList<TEntry> Entries);
+    // Names the file the texts came from when they were read from another
+    // (an import's result): their lines are then unknown (0).
+    void SetOrigin(const QString &FileName);
+
     // Keys, for entries made elsewhere.
     static QString ComponentKey(const QString &Owner, const QString &Component, int Property,
                                 const QString &Item);
@@ -119,15 +127,6 @@ private:
     QList<TProblem> fProblems;
     // The flag picture, kept for writing the file again.
     QByteArray fFlag;
-
-public:
-    // Replaces the catalog's header or entries (a tool making a language
-    // of another).
-    void SetHeader(const TLangFileHeader &Header) { fHeader = Header; }
-    void SetEntries(QList<TEntry> Entries);
-    // Names the file the texts came from when they were read from another
-    // (an import's result): their lines are then unknown (0).
-    void SetOrigin(const QString &FileName);
 };
 
 } // namespace wordmill

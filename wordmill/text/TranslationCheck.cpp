@@ -118,8 +118,8 @@ void checkPlaceholders(const QString &source, const QString &translation, bool p
         QStringList wanted = distinctPlaceholders(source);
         QStringList given = distinctPlaceholders(translation);
         if (wanted != given)
-            add(u"the placeholders %1 differ from the source's %2"_s.arg(
-                given.join(u' '), wanted.join(u' ')));
+            add(u"the placeholders %1 differ from the source's %2"_s.arg(given.join(u' '),
+                                                                         wanted.join(u' ')));
         return;
     }
     if (arguments(source, true) == arguments(translation, true))
@@ -135,8 +135,7 @@ void checkPlaceholders(const QString &source, const QString &translation, bool p
             sourceAll.isEmpty() ? u"(none)"_s : sourceAll.join(u' ')));
 }
 
-void checkAccelerator(QStringView source, QStringView translation,
-                      QList<TTextFinding> &findings)
+void checkAccelerator(QStringView source, QStringView translation, QList<TTextFinding> &findings)
 {
     const int wanted = AcceleratorCount(source);
     const int given = AcceleratorCount(translation);
@@ -155,15 +154,15 @@ void checkAccelerator(QStringView source, QStringView translation,
 void checkBlanks(QStringView source, QStringView translation, QList<TTextFinding> &findings)
 {
     if (leadingBlanks(source) != leadingBlanks(translation))
-        findings << TTextFinding{TextFindingKind::Whitespace,
-                                 u"the leading blanks %1 differ from the source's %2"_s.arg(
-                                     shown(leadingBlanks(translation)),
-                                     shown(leadingBlanks(source)))};
+        findings << TTextFinding{
+            TextFindingKind::Whitespace,
+            u"the leading blanks %1 differ from the source's %2"_s.arg(
+                shown(leadingBlanks(translation)), shown(leadingBlanks(source)))};
     if (trailingBlanks(source) != trailingBlanks(translation))
-        findings << TTextFinding{TextFindingKind::Whitespace,
-                                 u"the trailing blanks %1 differ from the source's %2"_s.arg(
-                                     shown(trailingBlanks(translation)),
-                                     shown(trailingBlanks(source)))};
+        findings << TTextFinding{
+            TextFindingKind::Whitespace,
+            u"the trailing blanks %1 differ from the source's %2"_s.arg(
+                shown(trailingBlanks(translation)), shown(trailingBlanks(source)))};
 }
 
 void checkPluralForms(const QString &translation, const QString &languageCode,
@@ -186,8 +185,7 @@ void checkPluralForms(const QString &translation, const QString &languageCode,
             missing << categories.at(i);
     if (!missing.isEmpty())
         findings << TTextFinding{TextFindingKind::Plural,
-                                 u"the plural form for %1 is missing"_s.arg(
-                                     missing.join(u", "_s))};
+                                 u"the plural form for %1 is missing"_s.arg(missing.join(u", "_s))};
 }
 
 bool hasLetter(QStringView text)
