@@ -239,10 +239,11 @@ bool TCatalogEngine::Write(const QString &FileName, const QString &Name, const Q
         Error = u"the language has no name: give one with --language"_s;
         return false;
     }
-    // The global strings are the engine's own; the translator that took
-    // them in is no translator of the application's, whose texts a format
-    // would list once more.
-    if (fGlobals) {
+    // With a source, the global strings are the engine's own; the
+    // translator that knows them is no translator of the application's,
+    // whose texts a format would list once more. Without one it holds what
+    // the import took under the file's contexts, and stays.
+    if (fGlobals && fHasSource) {
         fGlobals->SetWordmillEngine(nullptr);
         fGlobals = nullptr;
     }
