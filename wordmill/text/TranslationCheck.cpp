@@ -51,8 +51,8 @@ QStringList arguments(QStringView text, bool withPosition)
         }
         const qsizetype dollar = placeholder.indexOf(u'$');
         const int argument = dollar > 0 ? placeholder.sliced(1, dollar - 1).toInt() : ++position;
-        const QString spec = u'%' + placeholder.sliced(dollar > 0 ? dollar + 1 : 1);
-        list << (withPosition ? QString::number(argument) + u':' + spec : spec);
+        const QString conversion = u'%' + placeholder.sliced(dollar > 0 ? dollar + 1 : 1);
+        list << (withPosition ? QString::number(argument) + u':' + conversion : conversion);
     }
     std::sort(list.begin(), list.end());
     return list;
