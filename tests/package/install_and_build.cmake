@@ -63,6 +63,13 @@ list(LENGTH source_headers source_count)
 list(LENGTH installed_headers installed_count)
 message(STATUS "install_and_build: ${installed_count} of the library's ${source_count} headers "
                "installed:\n  ${installed_headers}")
+# The command-line tool comes with the library and runs from the prefix.
+if(EXISTS ${BUILD_DIR}/tools/wordmill)
+    if(NOT EXISTS ${prefix}/bin/wordmill)
+        message(FATAL_ERROR "install_and_build: the wordmill tool is not installed in bin/")
+    endif()
+    run(${prefix}/bin/wordmill --help)
+endif()
 file(GLOB include_entries RELATIVE ${prefix}/include ${prefix}/include/*)
 if(NOT include_entries STREQUAL "wordmill")
     message(FATAL_ERROR "install_and_build: include/ holds ${include_entries}, not only wordmill/")

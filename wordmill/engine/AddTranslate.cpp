@@ -87,8 +87,15 @@ int TLangCoreData::AddTranslate(const QString &Designed, const QString &Translat
         }
 
         if (auto *translator = qobject_cast<TCustomResourcesTranslator *>(component)) {
-            if (Old || !translator->IsDefined(designed))
+            if (Old)
                 continue;
+            if (!translator->IsDefined(designed)) {
+                if (!translator->RegisterImportedTexts())
+                    continue;
+                QString text = designed;
+                DecodeControlChars(text);
+                translator->RegisterResourceString(text);
+            }
             const QString name = QualifiedName(translator);
             SmartLexicon.NewLexicon(name);
             quint16 descent = DescentNone;
@@ -175,6 +182,20 @@ int TLangCoreData::AddResourceTranslation(const QString &Context, const QString 
         ++count;
     }
     return count;
+}
+
+void TLangCoreData::RegisterImportedText(const QString &Context, const QString &Disambiguation,
+                                         const QString &Source)
+{
+    if (Source.isEmpty())
+        return;
+    TTranslatorRegistry::TBatch batch;
+    const QString key = TResourcesList::ComposeKey(Context, Disambiguation, Source);
+    for (QObject *component : SpanClients.Components()) {
+        auto *translator = qobject_cast<TCustomResourcesTranslator *>(component);
+        if (translator && translator->RegisterImportedTexts() && translator->List.IndexOf(key) < 0)
+            translator->RegisterResourceString(Context, Disambiguation, Source, Source);
+    }
 }
 
 } // namespace wordmill

@@ -70,6 +70,10 @@ public:
     TWordmillCore *Engine = nullptr;
     TLangIDs CurrentSuperiorLang;
     QString DesignLangISO;
+    // Imports take the source language a file names for the design
+    // language, whatever it is: the engine stands for no application of its
+    // own, as in a conversion between files.
+    bool AnySourceLanguage = false;
     // Translation data of the current language.
     TComponentStructure DataStruct;
     TLexiconData DataLexicon;
@@ -117,6 +121,11 @@ public:
     // row status the editor shows for review; other places keep theirs.
     int AddTranslate(const QString &Designed, const QString &Translated, bool OverwritingAllowed,
                      bool Old = false);
+    // A text an imported file leaves untranslated: the translators that
+    // register imported texts learn it all the same, so that they know every
+    // text of the file.
+    void RegisterImportedText(const QString &Context, const QString &Disambiguation,
+                              const QString &Source);
     // One translation of a text of a translation context (with its
     // disambiguation) for the resource-string translators bound to the
     // engine: each that knows the text takes it, or registers the text first

@@ -126,6 +126,8 @@ bool TLanguageImport::ReadLines()
 void TLanguageImport::CheckSource(const LanguageRef &Source) const
 {
     const QString &designCode = fData.DesignLangISO;
+    if (fData.AnySourceLanguage)
+        return;
     if (!Source.Code.isEmpty() && !designCode.isEmpty()) {
         if (Source.Code != designCode)
             Fail(ifSourceCode);

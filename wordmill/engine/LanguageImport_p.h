@@ -67,7 +67,8 @@ public:
     // ---- operations of the readers
     // Throws EImportExport with the library's text for failure Number.
     [[noreturn]] void Fail(int Number) const;
-    // The source language a file names must be the design language.
+    // The source language a file names must be the design language (any
+    // is, for an engine whose data take any source language).
     void CheckSource(const TLanguageRef &Source) const;
     // The position of a target language (by code, then by name); with
     // ToCurrentLanguage it must be the current language.

@@ -55,9 +55,11 @@ public:
     void RegisterResourceString(const QString &Context, const QString &Disambiguation,
                                 const QString &Resource, const QString &InDesignLanguage);
 
-    // Whether an import (ImportFromFile) registers the texts of a Qt
-    // translation source that the translator does not know yet; off by
-    // default, when an import takes only translations of known texts.
+    // Whether an import (ImportFromFile) registers the texts of the
+    // imported file that the translator does not know yet: those of a Qt
+    // translation source in their contexts, the design texts of pairs
+    // without one; off by default, when an import takes only translations
+    // of known texts.
     bool RegisterImportedTexts() const { return fRegisterImported; }
     void SetRegisterImportedTexts(bool Value) { fRegisterImported = Value; }
 

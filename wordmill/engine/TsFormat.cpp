@@ -90,9 +90,20 @@ int read(TLanguageImport &Import)
         rules = &TPluralRules::For(Import.ToCurrentLanguage() ? Import.Engine().CurrentLanguageISO()
                                                               : Import.TargetCode());
     };
+    // A message left unfinished or empty is known, not translated.
+    const auto known = [&](const Message &message) {
+        if (message.Context == DesignTextsContext)
+            data.RegisterImportedText(QString(), QString(), message.Source);
+        else
+            data.RegisterImportedText(message.Context, message.Disambiguation, message.Source);
+    };
     const auto take = [&](Message &message) {
-        if (!message.Finished || message.Source.isEmpty())
+        if (message.Source.isEmpty())
             return;
+        if (!message.Finished) {
+            known(message);
+            return;
+        }
         QStringList forms = message.Forms;
         if (message.Numerus && rules) {
             // The file's forms in the order of the language's categories.
@@ -108,8 +119,11 @@ int read(TLanguageImport &Import)
                 ordered[mapped.at(i)] = forms.at(i);
             forms = ordered;
         }
-        if (std::all_of(forms.cbegin(), forms.cend(), [](const QString &f) { return f.isEmpty(); }))
+        if (std::all_of(forms.cbegin(), forms.cend(),
+                        [](const QString &f) { return f.isEmpty(); })) {
+            known(message);
             return;
+        }
         QString translated = forms.size() > 1 ? JoinPluralForms(forms) : forms.value(0);
         EncodeControlChars(translated);
         const bool overwrite = Import.Overwrite();
