@@ -10,6 +10,7 @@
 #include <wordmill/widgets/LangCombo.h>
 #include <wordmill/widgets/LangFlag.h>
 #include <wordmill/widgets/LangFlagsCombo.h>
+#include <wordmill/widgets/ShowWatcher_p.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -197,6 +198,9 @@ QString JoinNameFilter(const QString &description, const QString &mask)
 TWordmillClient::TWordmillClient(QObject *owner) : TWordmillCPC(owner)
 {
     TakeOverOwnerCreate();
+    if (AdoptsDescendants())
+        TShowWatcher::Instance().Watch(this, owner,
+                                       [this](QWidget *Shown) { WidgetShown(Shown); });
 }
 
 TWordmillClient::~TWordmillClient() = default;
@@ -340,9 +344,16 @@ void TWordmillClient::ProcessAll(bool Collect)
     QObject *owner = Owner();
     if (!owner)
         return;
+    const bool adopts = AdoptsDescendants();
+    if (adopts && Collect)
+        AdoptBelow(static_cast<QWidget *>(owner));
     QList<QObject *> components = OwnedComponents(owner);
-    if (AsForm(owner))
+    if (AsForm(owner) || adopts)
         components.prepend(owner);
+    // What a window below the owner owns follows it (a dialog's children).
+    for (const QPointer<QObject> &adopted : std::as_const(fAdopted))
+        if (adopted && ComponentOwner(adopted) != owner)
+            components.append(adopted);
     // With an engine, the apply pass goes through the binding table. The
     // pass without one gives the design texts back once, before the
     // structure is dropped.
