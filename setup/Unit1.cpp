@@ -213,6 +213,9 @@ void TForm1::ShowApplicationError(const QString &message)
 
 void TForm1::FormCreate(QObject *Sender)
 {
+    // A translator working on a language file sees each save at once.
+    if (qEnvironmentVariableIntValue("CORVANE_WATCH_LANGUAGES") == 1)
+        WordmillEngine1->SetWatchLanguageFiles(true);
     SwitchToSystemLanguage(
         QString::fromLocal8Bit(GetSystemLocaleInfo(corvane::LocaleIso639LangName)));
 

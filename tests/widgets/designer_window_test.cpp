@@ -9,6 +9,9 @@
 
 #include <wordmill/WordmillComp.h>
 #include <wordmill/WordmillCore.h>
+#include <wordmill/text/PseudoText.h>
+
+#include <QDir>
 
 #include <QDialog>
 #include <QMainWindow>
@@ -178,6 +181,45 @@ TEST_F(DesignerWindow, ObjectsWithoutANameAreSkippedWithOneLogLine)
     // Named widgets are components of the window; Qt's own parts are not.
     EXPECT_EQ(ComponentOwner(ui.nameLabel), &window);
     EXPECT_EQ(ComponentOwner(ui.pages->findChild<QTabBar *>()), nullptr);
+}
+
+// The pseudo-language is listed only while asked for, shows every text of
+// the window and every lexicon item as its pseudo-translation, and leaves no
+// file behind.
+TEST_F(DesignerWindow, PseudoLanguageShowsEveryTextPseudoTranslated)
+{
+    auto *lexicon = new TDesignedLexicon(&window);
+    lexicon->setObjectName(u"messages"_s);
+    lexicon->SetItems({u"Order %1 sent"_s});
+    lexicon->SetWordmillEngine(engine);
+    engine->Initialize(true);
+    const QString pseudo = TWordmillCore::PseudoLanguageName.toString();
+    QStringList languages;
+    engine->AssignLanguagesList(&languages);
+    EXPECT_FALSE(languages.contains(pseudo));
+    EXPECT_EQ(engine->Translate(pseudo), u"English"_s); // not offered: nothing happens
+
+    qputenv("WORDMILL_PSEUDO", "1");
+    engine->RefreshLanguages();
+    engine->AssignLanguagesList(&languages);
+    qunsetenv("WORDMILL_PSEUDO");
+    EXPECT_EQ(languages.value(languages.size() - 1), pseudo) << languages.join(u", "_s).toStdString();
+    engine->SetPseudoLanguage(true);
+
+    ASSERT_EQ(engine->Translate(pseudo), pseudo);
+    EXPECT_TRUE(engine->IsPseudoLanguageCurrent());
+    EXPECT_EQ(ui.nameLabel->text(), PseudoText(u"Customer name"_s));
+    EXPECT_TRUE(ui.nameLabel->text().startsWith(u'[')) << ui.nameLabel->text().toStdString();
+    EXPECT_EQ(ui.carrierCombo->itemText(1), PseudoText(u"Courier"_s));
+    EXPECT_EQ(ui.actionSend->toolTip(), PseudoText(u"Send the order to the shop"_s));
+    EXPECT_EQ(window.windowTitle(), PseudoText(u"Order entry"_s));
+    EXPECT_EQ(lexicon->Item(0), PseudoText(u"Order %1 sent"_s));
+    EXPECT_TRUE(lexicon->Item(0).contains(u"%1"_s));
+
+    ASSERT_EQ(engine->Translate(u"en"_s), u"English"_s);
+    EXPECT_EQ(ui.nameLabel->text(), u"Customer name"_s);
+    EXPECT_EQ(lexicon->Item(0), u"Order %1 sent"_s);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty()); // never saved
 }
 
 } // namespace

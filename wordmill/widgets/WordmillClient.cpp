@@ -344,16 +344,9 @@ void TWordmillClient::ProcessAll(bool Collect)
     QObject *owner = Owner();
     if (!owner)
         return;
-    const bool adopts = AdoptsDescendants();
-    if (adopts && Collect)
+    if (Collect && AdoptsDescendants())
         AdoptBelow(static_cast<QWidget *>(owner));
-    QList<QObject *> components = OwnedComponents(owner);
-    if (AsForm(owner) || adopts)
-        components.prepend(owner);
-    // What a window below the owner owns follows it (a dialog's children).
-    for (const QPointer<QObject> &adopted : std::as_const(fAdopted))
-        if (adopted && ComponentOwner(adopted) != owner)
-            components.append(adopted);
+    const QList<QObject *> components = PassComponents();
     // With an engine, the apply pass goes through the binding table. The
     // pass without one gives the design texts back once, before the
     // structure is dropped.
@@ -363,6 +356,21 @@ void TWordmillClient::ProcessAll(bool Collect)
     }
     for (QObject *component : std::as_const(components))
         ProcessComponent(component, Collect);
+}
+
+QList<QObject *> TWordmillClient::PassComponents() const
+{
+    QObject *owner = Owner();
+    if (!owner)
+        return {};
+    QList<QObject *> components = OwnedComponents(owner);
+    if (AsForm(owner) || AdoptsDescendants())
+        components.prepend(owner);
+    // What a window below the owner owns follows it (a dialog's children).
+    for (const QPointer<QObject> &adopted : std::as_const(fAdopted))
+        if (adopted && ComponentOwner(adopted) != owner)
+            components.append(adopted);
+    return components;
 }
 
 void TWordmillClient::ProcessText(QObject *Component, const TTextAdapter &Adapter,

@@ -16,6 +16,23 @@ class QWidget;
 
 namespace wordmill {
 
+// A text a component shows that is wider than the room the window gives it
+// (TWordmillClient::CutOffTexts).
+struct TCutOffText
+{
+    QPointer<QObject> Component;
+    // Where the text is kept: property number (pnCaption, the tabs' list
+    // number...), item address (a tab's index; empty for one text) and the
+    // line key these make.
+    int Property = 0;
+    QString Address;
+    QString LineID;
+    QString Text;
+    // Pixels the text needs, and pixels the component has for it.
+    int Needed = 0;
+    int Given = 0;
+};
+
 // The component a developer puts on a form (or data module) to have all its
 // components translated. It knows the widget classes: which text properties
 // each has, under which property number and item address their texts are
@@ -110,6 +127,19 @@ public:
     virtual bool IsExcludedClass(const QObject *Component, TClientClass K) const;
     virtual bool IsHandledClass(const QObject *Component, TClientClass K) const;
 
+    // ---- texts that do not fit
+    // The texts of the client's components that are wider than the room the
+    // window's layout (or fixed geometry) gives them, as the current
+    // language shows them: labels, buttons, check and radio boxes, group
+    // titles, tab texts and menu bar entries of components that are not
+    // hidden. The widths come from each widget's font and its style's
+    // measure. Pending layout requests are served first, so that a call
+    // right after a switch sees the layout of the new texts. Each component
+    // found gets one warning in the "wordmill.layout" log.
+    QList<TCutOffText> CutOffTexts();
+    // The line keys of CutOffTexts.
+    QStringList CutOffLineIDs() override;
+
     // ---- windows laid out in Qt Designer or in code
     // A client whose owner is a plain window (a QWidget, QMainWindow or
     // QDialog not read from a stored definition, whose children come from
@@ -181,6 +211,9 @@ private:
     void ProcessBarItem(QWidget *Bar, QAction *Item, bool Collect, QList<QMenu *> &Visited);
     void ProcessMessageBox(QObject *Component, bool Collect);
 
+    // The components a pass goes over: the owner when it is a window, what
+    // it owns, and what windows below it own.
+    QList<QObject *> PassComponents() const;
     // The objects at and below Root that AdoptDescendants takes in, made
     // components of their window; logs the unnamed ones once each.
     QList<QObject *> AdoptBelow(QWidget *Root);
