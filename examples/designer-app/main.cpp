@@ -39,10 +39,10 @@ int main(int argc, char *argv[])
         QTextStream out(stdout);
         for (const QString &code : {u"de"_s, u"en"_s}) {
             const QString language = engine->Translate(code);
-            out << language << u": "_s << window.windowTitle() << u" | "_s
-                << ui.titleLabel->text() << u" | "_s << ui.titleEdit->placeholderText()
-                << u" | "_s << ui.priorityCombo->itemText(1) << u" | "_s
-                << ui.menuNote->title() << u" | "_s << ui.actionQuit->text() << Qt::endl;
+            out << language << u": "_s << window.windowTitle() << u" | "_s << ui.titleLabel->text()
+                << u" | "_s << ui.titleEdit->placeholderText() << u" | "_s
+                << ui.priorityCombo->itemText(1) << u" | "_s << ui.menuNote->title() << u" | "_s
+                << ui.actionQuit->text() << Qt::endl;
         }
         return 0;
     }

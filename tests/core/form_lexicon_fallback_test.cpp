@@ -22,8 +22,8 @@ struct FallbackCase
     const char *name;
     QString language; // name and code of the language switched to
     QString code;
-    QString table;    // the code of the table its own texts come from
-    QString title;    // the editor's title from that table
+    QString table; // the code of the table its own texts come from
+    QString title; // the editor's title from that table
     friend void PrintTo(const FallbackCase &c, std::ostream *os) { *os << c.name; }
 };
 

@@ -203,7 +203,8 @@ TEST_F(DesignerWindow, PseudoLanguageShowsEveryTextPseudoTranslated)
     engine->RefreshLanguages();
     engine->AssignLanguagesList(&languages);
     qunsetenv("WORDMILL_PSEUDO");
-    EXPECT_EQ(languages.value(languages.size() - 1), pseudo) << languages.join(u", "_s).toStdString();
+    EXPECT_EQ(languages.value(languages.size() - 1), pseudo)
+        << languages.join(u", "_s).toStdString();
     engine->SetPseudoLanguage(true);
 
     ASSERT_EQ(engine->Translate(pseudo), pseudo);

@@ -36,8 +36,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) +
-                           u"/qtbase_de.qm"_s))
+        if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_de.qm"_s))
             GTEST_SKIP() << "Qt's German catalog is not installed (qt6-translations-l10n)";
         form.setObjectName(u"Window"_s);
         SetComponentLoading(&form, true);
@@ -56,12 +55,11 @@ protected:
             dir.filePath(u"de.lng"_s),
             {u"[LANGUAGE_FILE]"_s, LanguageHeader(u"Deutsch"_s, u"\t%CODE=de;"_s),
              u"0\t%LEXICON_STRINGS"_s, u"0\t%SMART_STRINGS"_s,
-             u"0\t%LEXICON_NAME=Window.Translator1;"_s, u"0\t\"Close\""_s,
-             u"0\t\"Zumachen\""_s}));
-        ASSERT_TRUE(WriteLanguageFile(
-            dir.filePath(u"ar.lng"_s),
-            {u"[LANGUAGE_FILE]"_s, LanguageHeader(u"العربية"_s, u"\t%CODE=ar;"_s),
-             u"0\t%LEXICON_STRINGS"_s, u"0\t%SMART_STRINGS"_s}));
+             u"0\t%LEXICON_NAME=Window.Translator1;"_s, u"0\t\"Close\""_s, u"0\t\"Zumachen\""_s}));
+        ASSERT_TRUE(
+            WriteLanguageFile(dir.filePath(u"ar.lng"_s),
+                              {u"[LANGUAGE_FILE]"_s, LanguageHeader(u"العربية"_s, u"\t%CODE=ar;"_s),
+                               u"0\t%LEXICON_STRINGS"_s, u"0\t%SMART_STRINGS"_s}));
         SetComponentLoading(&form, false);
         engine->Loaded();
         translator->Loaded();

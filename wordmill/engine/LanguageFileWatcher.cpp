@@ -13,8 +13,7 @@ TLanguageFileWatcher::TLanguageFileWatcher(std::function<void()> Changed)
     fQuiet.setInterval(QuietMs);
     connect(&fQuiet, &QTimer::timeout, this, &TLanguageFileWatcher::Quiet);
     connect(&fWatcher, &QFileSystemWatcher::fileChanged, this, &TLanguageFileWatcher::Noticed);
-    connect(&fWatcher, &QFileSystemWatcher::directoryChanged, this,
-            &TLanguageFileWatcher::Noticed);
+    connect(&fWatcher, &QFileSystemWatcher::directoryChanged, this, &TLanguageFileWatcher::Noticed);
 }
 
 void TLanguageFileWatcher::Watch(const QStringList &Files)

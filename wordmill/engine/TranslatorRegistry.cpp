@@ -88,8 +88,8 @@ bool TTranslatorRegistry::UseQtTranslations(const QString &Code)
     const QString name = u"qtbase_"_s + code;
     if (!catalog->load(name, folder)) {
         // Not every language has one; the texts stay Qt's own.
-        qCInfo(lcWordmill).noquote() << "Qt has no catalog" << name << "in" << folder
-                                     << "- its own texts stay untranslated";
+        qCInfo(lcWordmill).noquote()
+            << "Qt has no catalog" << name << "in" << folder << "- its own texts stay untranslated";
         return false;
     }
     // Qt asks the translator installed last first: the registry's goes in

@@ -75,12 +75,12 @@ bool GroupTitleRoom(const QGroupBox *Group, TTextRoom &Room)
     if (Group->isFlat())
         option.features |= QStyleOptionFrame::Flat;
     const QStyle *style = Group->style();
-    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option,
-                                              QStyle::SC_GroupBoxLabel, Group);
+    const QRect label =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, Group);
     QRect title = label;
     if (Group->isCheckable())
-        title |= style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox,
-                                       Group);
+        title |=
+            style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxCheckBox, Group);
     // The style places the title with a margin before it; it needs as much
     // after it.
     const int margin = qMax(0, title.left());
@@ -121,10 +121,9 @@ TTextRoom TabTextRoom(const QTabBar *Bar, int Index)
     TTextRoom room;
     room.Text = Bar->tabText(Index);
     const QRect shown = Bar->tabRect(Index);
-    const bool vertical = Bar->shape() == QTabBar::RoundedWest ||
-                          Bar->shape() == QTabBar::RoundedEast ||
-                          Bar->shape() == QTabBar::TriangularWest ||
-                          Bar->shape() == QTabBar::TriangularEast;
+    const bool vertical =
+        Bar->shape() == QTabBar::RoundedWest || Bar->shape() == QTabBar::RoundedEast ||
+        Bar->shape() == QTabBar::TriangularWest || Bar->shape() == QTabBar::TriangularEast;
     // The size the tab would take with its whole text, as the bar works it
     // out (text, the style's space around it, icon and buttons), against the
     // part of it the bar shows: an elided tab is narrower, a scrolled one
@@ -135,8 +134,8 @@ TTextRoom TabTextRoom(const QTabBar *Bar, int Index)
     option.text = room.Text;
     const QStyle *style = Bar->style();
     const QFontMetrics metrics = Bar->fontMetrics();
-    int width = TextWidth(Bar, room.Text) +
-                style->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, Bar);
+    int width =
+        TextWidth(Bar, room.Text) + style->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, Bar);
     if (!Bar->tabIcon(Index).isNull())
         width += Bar->iconSize().width() + 4;
     for (const auto side : {QTabBar::LeftSide, QTabBar::RightSide})

@@ -199,8 +199,7 @@ TWordmillClient::TWordmillClient(QObject *owner) : TWordmillCPC(owner)
 {
     TakeOverOwnerCreate();
     if (AdoptsDescendants())
-        TShowWatcher::Instance().Watch(this, owner,
-                                       [this](QWidget *Shown) { WidgetShown(Shown); });
+        TShowWatcher::Instance().Watch(this, owner, [this](QWidget *Shown) { WidgetShown(Shown); });
 }
 
 TWordmillClient::~TWordmillClient() = default;

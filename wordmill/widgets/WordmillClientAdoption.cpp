@@ -21,10 +21,10 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSet>
-#include <QTabWidget>
-#include <QToolBox>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
+#include <QToolBox>
 
 #include <functional>
 
@@ -47,7 +47,8 @@ bool IsQtPart(const QObject *object)
 // texts are the widget's own or its actions'.
 bool IsCompound(const QObject *object)
 {
-    return qobject_cast<const QComboBox *>(object) || qobject_cast<const QAbstractSpinBox *>(object) ||
+    return qobject_cast<const QComboBox *>(object) ||
+           qobject_cast<const QAbstractSpinBox *>(object) ||
            qobject_cast<const QTabBar *>(object) || qobject_cast<const QToolBar *>(object) ||
            qobject_cast<const QMenuBar *>(object) || qobject_cast<const QMenu *>(object) ||
            qobject_cast<const QCalendarWidget *>(object) ||
@@ -67,8 +68,8 @@ bool IsStandardButton(const QObject *object)
 {
     const auto *box = qobject_cast<const QDialogButtonBox *>(object->parent());
     const auto *button = qobject_cast<const QAbstractButton *>(object);
-    return box && button && box->standardButton(const_cast<QAbstractButton *>(button)) !=
-                                QDialogButtonBox::NoButton;
+    return box && button &&
+           box->standardButton(const_cast<QAbstractButton *>(button)) != QDialogButtonBox::NoButton;
 }
 
 // An action that shows a text of its own: no separator, no menu's action
@@ -82,8 +83,8 @@ bool IsTextAction(const QAction *action)
 
 bool TWordmillClient::ShowsText(const QObject *Object) const
 {
-    static constexpr TClientClass TextClasses[] = {ccLabel,   ccButton,   ccGroupBox, ccEdit,
-                                                   ccComboBox, ccListBox, ccTabs,     ccPages,
+    static constexpr TClientClass TextClasses[] = {ccLabel,    ccButton,    ccGroupBox, ccEdit,
+                                                   ccComboBox, ccListBox,   ccTabs,     ccPages,
                                                    ccMenu,     ccTitledPane};
     if (IsStandardButton(Object))
         return false;
@@ -224,8 +225,8 @@ int TWordmillClient::AdoptDescendants(QWidget *Root)
     // shows as one of its items.
     QList<QObject *> lists;
     for (QObject *parent = Root->parent(); parent && parent != owner; parent = parent->parent())
-        if (ComponentOwner(parent) && (qobject_cast<QTabWidget *>(parent) ||
-                                       qobject_cast<QToolBox *>(parent)))
+        if (ComponentOwner(parent) &&
+            (qobject_cast<QTabWidget *>(parent) || qobject_cast<QToolBox *>(parent)))
             lists.append(parent);
     QList<QObject *> grown;
     for (QObject *list : std::as_const(lists))

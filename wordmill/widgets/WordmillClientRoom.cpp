@@ -27,10 +27,10 @@ QList<TCutOffText> TWordmillClient::CutOffTexts()
                           const TTextRoom &Room) {
         if (Room.Fits())
             return;
-        found.append({Component, Property, Address,
-                      ComposeLineID(Component->objectName(), OwnerNameOf(Component), Property,
-                                    Address),
-                      Room.Text, Room.Needed, Room.Given});
+        found.append(
+            {Component, Property, Address,
+             ComposeLineID(Component->objectName(), OwnerNameOf(Component), Property, Address),
+             Room.Text, Room.Needed, Room.Given});
     };
     for (QObject *component : PassComponents()) {
         auto *widget = qobject_cast<QWidget *>(component);
