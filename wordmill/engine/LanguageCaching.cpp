@@ -226,7 +226,13 @@ void TLanguageLoader::StoreLanguageCache(const QString &Name, const QString &Sou
     const QString folder = Settings.CacheFolder;
     const QString fileName = CacheFileName(Name, Source);
     TLanguageCacheWriter::Instance().Post(
-        [folder, fileName, info = std::move(info), stores, Name](std::stop_token stop) {
+        [folder, fileName, info = std::move(info), stores, Name](std::stop_token stop) mutable {
+            for (TLanguageCacheSource &source : info.Chain) {
+                if (source.Content.isNull())
+                    continue;
+                source.Hash = LanguageCacheHash(source.Content);
+                source.Content = QByteArray();
+            }
             const TLanguageCacheFolder cache(folder);
             QString problem;
             const bool written =

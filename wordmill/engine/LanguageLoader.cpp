@@ -111,9 +111,9 @@ bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QSt
         // Embedded languages are not cached: only files can be checked.
         if (QFileInfo(Source).isFile()) {
             recorded = fChainRecord->size();
+            // Hashed on the cache writer's thread, not while the user waits.
             fChainRecord->append(
-                {Name, Source, QString(), bytes.Bytes().size(), LanguageCacheHash(bytes.Bytes()),
-                 stamp});
+                {Name, Source, QString(), bytes.Bytes().size(), 0, stamp, bytes.Shared()});
         } else {
             fChainCacheable = false;
         }

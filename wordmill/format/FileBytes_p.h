@@ -31,6 +31,12 @@ public:
     void SetBytes(QByteArray Bytes);
 
     QByteArrayView Bytes() const { return fBytes; }
+    // The bytes as an array of their own that outlives this object: shared
+    // with it when the whole file was read, a copy otherwise.
+    QByteArray Shared() const
+    {
+        return fSparse ? QByteArray(fBytes.constData(), fBytes.size()) : fBytes;
+    }
     QString ErrorString() const { return fError; }
 
 private:

@@ -1,6 +1,7 @@
 #include "LanguageCache_p.h"
 
 #include <wordmill/stores/ComponentStructure.h>
+#include <wordmill/stores/IndexedItems.h>
 #include <wordmill/stores/LexiconData.h>
 #include <wordmill/stores/SmartLexiconData.h>
 
@@ -340,40 +341,44 @@ TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
 {
     TLanguageCacheSnapshot snapshot;
     snapshot.Lines.reserve(Lines.Count());
-    for (int i = 0; i < Lines.Count(); ++i)
-        snapshot.Lines.append({Lines.LineID(i), Lines.Translation(i), quint16(Lines.Descent(i)),
-                               quint16(Lines.Changeable(i))});
+    Lines.ForEachLine([&](const QString &lineID, const TStructItem *item) {
+        snapshot.Lines.append({lineID, item ? item->Translation : QString(),
+                               item ? item->Descent : DescentNone,
+                               item ? item->Changeable : quint16(0)});
+    });
 
     snapshot.Lexicons.reserve(Lexicons.LexiconCount());
     for (int l = 0; l < Lexicons.LexiconCount(); ++l) {
         TLanguageCacheSnapshot::Lexicon lexicon;
         lexicon.Name = Lexicons.LexiconName(l);
-        const int max = Lexicons.MaxItemNr(lexicon.Name);
-        for (int n = 0; n <= max; ++n) {
-            if (!Lexicons.IsIncluded(lexicon.Name, n))
-                continue;
-            quint16 descent = 0;
-            QString text = Lexicons.ReadItem(lexicon.Name, n, descent);
-            lexicon.Items.append({quint32(n), std::move(text), descent});
+        if (const TIndexedItems *items = Lexicons.LexiconAt(l)) {
+            const int max = items->MaxIndex();
+            lexicon.Items.reserve(items->Count());
+            for (int n = 0; n <= max; ++n) {
+                if (items->IsIncluded(n))
+                    lexicon.Items.append({quint32(n), items->Get(n), items->LangDescent(n)});
+            }
         }
         snapshot.Lexicons.append(std::move(lexicon));
     }
 
-    const auto pairs = [&Smart](const QString &name) {
+    // In one pass over each list's sort order: reaching the pairs by
+    // position would look each one up.
+    const auto pairs = [](const QString &name, const TNamedItems *items) {
         TLanguageCacheSnapshot::SmartLexicon lexicon;
         lexicon.Name = name;
-        const int max = Smart.MaxItemNr(name);
-        lexicon.Pairs.reserve(max + 1);
-        for (int n = 0; n <= max; ++n) {
-            quint16 descent = 0;
-            QString translated = Smart.ReadItem(name, n, descent);
-            lexicon.Pairs.append({Smart.GetLocStr(name, n), std::move(translated), descent});
-        }
+        if (!items)
+            return lexicon;
+        lexicon.Pairs.reserve(items->Count());
+        items->Items().ForEach([&](const QString &designed, const TLangTranslation *pair) {
+            lexicon.Pairs.append({designed, pair ? pair->Translation : QString(),
+                                  pair ? pair->Descent : DescentNone});
+        });
         return lexicon;
     };
-    snapshot.SmartLexicons.append(pairs(QString()));
+    snapshot.SmartLexicons.append(pairs(QString(), &Smart.GlobalLexicon()));
     for (int l = 0; l < Smart.LexiconCount(); ++l)
-        snapshot.SmartLexicons.append(pairs(Smart.LexiconName(l)));
+        snapshot.SmartLexicons.append(pairs(Smart.LexiconName(l), Smart.LexiconAt(l)));
     return snapshot;
 }
 

@@ -3,6 +3,7 @@
 #include <wordmill/format/FileStamp_p.h>
 #include <wordmill/stores/LangIDs.h>
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
@@ -40,8 +41,16 @@ struct TLanguageCacheSource
     // Taken before the file was read: a file whose stamp is still this one
     // (and was settled then) need not be read again to be known unchanged.
     TFileStamp Stamp;
+    // The bytes the load read, while Hash is still to be taken from them:
+    // the first switch leaves that to the cache writer's thread. Not part
+    // of the cache.
+    QByteArray Content;
 
-    bool operator==(const TLanguageCacheSource &) const = default;
+    bool operator==(const TLanguageCacheSource &Other) const
+    {
+        return Name == Other.Name && Path == Other.Path && Code == Other.Code &&
+               Size == Other.Size && Hash == Other.Hash && Stamp == Other.Stamp;
+    }
 };
 
 struct TLanguageCacheInfo

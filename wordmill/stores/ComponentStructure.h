@@ -26,6 +26,9 @@ public:
 
     int Count() const { return Lines.Count(); }
     QString LineID(int index) const;
+    // Calls fn(lineID, item) for every line in order, in one pass; item is
+    // null for a line without a translation.
+    template <typename Fn> void ForEachLine(Fn fn) const { Lines.ForEach(fn); }
 
     // Index of the line with that key, or -1; remembered as LastFoundIndex.
     int Find(const QString &lineID);

@@ -14,6 +14,12 @@ TIndexedItems *TLexiconData::OpenLexicon(const QString &name) const
     return index >= 0 ? LexiconsDatas[size_t(index)].get() : nullptr;
 }
 
+const TIndexedItems *TLexiconData::LexiconAt(int index) const
+{
+    return index >= 0 && std::size_t(index) < LexiconsDatas.size() ? LexiconsDatas[index].get()
+                                                                    : nullptr;
+}
+
 void TLexiconData::NewLexicon(const QString &name)
 {
     if (OpenLexicon(name) || name.isEmpty() || Names.Count() >= MaxLexicons)

@@ -43,6 +43,8 @@ public:
     quint16 LexiconCount() const { return quint16(Names.Count()); }
     // Name at that position; empty outside.
     QString LexiconName(int index) const;
+    // The store of the lexicon at that position; null outside.
+    const TIndexedItems *LexiconAt(int index) const;
     quint16 ItemsCount(const QString &lexName) const;
     // The store's MaxIndex; -1 when the lexicon does not exist.
     int MaxItemNr(const QString &lexName) const;

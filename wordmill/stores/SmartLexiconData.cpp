@@ -224,6 +224,12 @@ QString TSmartLexiconData::LexiconName(int index) const
     return Names.Name(index);
 }
 
+const TNamedItems *TSmartLexiconData::LexiconAt(int index) const
+{
+    return index >= 0 && std::size_t(index) < LexiconsData.size() ? LexiconsData[index].get()
+                                                                   : nullptr;
+}
+
 void TSmartLexiconData::ClearGlobals()
 {
     fGlobalLexicon.Clear();

@@ -83,6 +83,8 @@ public:
     quint16 LexiconCount() const { return quint16(Names.Count()); }
     // Name at that position; empty outside.
     QString LexiconName(int index) const;
+    // The smart lexicon at that position; null outside.
+    const TNamedItems *LexiconAt(int index) const;
 
     void ClearGlobals();
     void Clear();
