@@ -7,8 +7,10 @@
 #include "platform/SetupLog.h"
 #include <wordmill/controls/MessageBox.h>
 #include <wordmill/engine/DesignedLexicon.h>
+#include <wordmill/engine/ProgrammableLexicon.h>
 #include <wordmill/text/DisplayText.h>
 #include <wordmill/widgets/WidgetFormReader.h>
+#include <wordmill/widgets/WordmillClient.h>
 #include <wordmill/widgets/WordmillEngine.h>
 
 #include <QCloseEvent>
@@ -213,6 +215,9 @@ void TForm1::ShowApplicationError(const QString &message)
 
 void TForm1::FormCreate(QObject *Sender)
 {
+    // A translator working on a language file sees each save at once.
+    if (qEnvironmentVariableIntValue("CORVANE_WATCH_LANGUAGES") == 1)
+        WordmillEngine1->SetWatchLanguageFiles(true);
     SwitchToSystemLanguage(
         QString::fromLocal8Bit(GetSystemLocaleInfo(corvane::LocaleIso639LangName)));
 
@@ -240,6 +245,31 @@ void TForm1::SwitchToSystemLanguage(const QString &code)
 void TForm1::WordmillEngine1ChangeLanguage(QObject *Sender)
 {
     Memo1->setPlainText(wordmill::CapDisplayText(Item(fiDescription), Memo1->objectName()));
+    if (qEnvironmentVariableIntValue("CORVANE_MARK_CUT_OFF") == 1)
+        MarkCutOffTexts();
+}
+
+void TForm1::MarkCutOffTexts()
+{
+    for (const QPointer<QWidget> &widget : std::as_const(m_markedCutOff))
+        if (widget) {
+            widget->setStyleSheet(QString());
+            widget->setToolTip(QString());
+        }
+    m_markedCutOff.clear();
+    auto *client = findChild<wordmill::TWordmillClient *>();
+    if (!client)
+        return;
+    const QString hint =
+        WordmillEngine1->FormLexicon()->GetItem(wordmill::FormLexiconItem::TranslationTooWide);
+    for (const wordmill::TCutOffText &cut : client->CutOffTexts()) {
+        auto *widget = qobject_cast<QWidget *>(cut.Component.data());
+        if (!widget || m_markedCutOff.contains(widget))
+            continue;
+        widget->setStyleSheet(u"border: 2px solid #d00000;"_s);
+        widget->setToolTip(u"%1 (%2 / %3 px)"_s.arg(hint).arg(cut.Given).arg(cut.Needed));
+        m_markedCutOff.append(widget);
+    }
 }
 
 void TForm1::konecbClick(QObject *Sender)

@@ -7,6 +7,8 @@
 #include "SetupOutcome.h"
 #include "platform/Platform.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -67,6 +69,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // With CORVANE_MARK_CUT_OFF=1: frames the widgets whose text the
+    // current language made wider than the window gives them, with the
+    // reason as their tool tip (a translator's check of a language).
+    void MarkCutOffTexts();
     // One installer that a step fetches and runs.
     struct Installer
     {
@@ -133,6 +139,8 @@ private:
     wordmill::TDesignedLexicon *Lexicon1 = nullptr;
 
     bool m_stepRunning = false;
+    // Widgets marked as too narrow for their text (CORVANE_MARK_CUT_OFF).
+    QList<QPointer<QWidget>> m_markedCutOff;
     bool m_closeRequested = false;
     // the user cancelled the download under way
     bool m_downloadCancelled = false;

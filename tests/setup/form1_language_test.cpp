@@ -10,6 +10,8 @@
 #include <wordmill/widgets/LangCombo.h>
 #include <wordmill/widgets/WordmillEngine.h>
 
+#include <QScopeGuard>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -119,6 +121,38 @@ TEST_F(Form1Language, AHugeDescriptionIsCutForTheWindow)
     Form().WordmillEngine1ChangeLanguage(nullptr);
     EXPECT_EQ(Memo(u"Memo1"_s)->toPlainText(), QString(wordmill::MaxDisplayTextLength, u'x'));
     EXPECT_EQ(log.Warnings().size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A translator's aids are off unless asked for: watching the language files
+// (CORVANE_WATCH_LANGUAGES) and framing the widgets too narrow for their
+// texts (CORVANE_MARK_CUT_OFF).
+TEST_F(Form1Language, TranslatorsAidsFollowTheEnvironment)
+{
+    qputenv("CORVANE_WATCH_LANGUAGES", "1");
+    qputenv("CORVANE_MARK_CUT_OFF", "1");
+    const auto unset = qScopeGuard([] {
+        qunsetenv("CORVANE_WATCH_LANGUAGES");
+        qunsetenv("CORVANE_MARK_CUT_OFF");
+    });
+    StartIn("cs");
+    EXPECT_TRUE(Control<wordmill::TWordmillEngine>(u"WordmillEngine1"_s)->WatchLanguageFiles());
+    QPushButton *narrow = Button(u"zrusitb"_s);
+    narrow->resize(20, narrow->height());
+    Form().WordmillEngine1ChangeLanguage(nullptr);
+    EXPECT_FALSE(narrow->styleSheet().isEmpty());
+    EXPECT_TRUE(narrow->toolTip().startsWith(u"Překlad je širší než jeho místo v okně"_s))
+        << narrow->toolTip().toStdString();
+    EXPECT_TRUE(Button(u"konecb"_s)->styleSheet().isEmpty());
+}
+
+TEST_F(Form1Language, TranslatorsAidsAreOffByDefault)
+{
+    StartIn("cs");
+    EXPECT_FALSE(Control<wordmill::TWordmillEngine>(u"WordmillEngine1"_s)->WatchLanguageFiles());
 }
 
 } // namespace

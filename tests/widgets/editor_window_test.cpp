@@ -769,3 +769,31 @@ TEST_F(EmbeddedEnglish, IsEditedInACopyInTheLanguageFolder)
 }
 
 } // namespace
+
+namespace {
+
+using namespace editor_window_test;
+
+// The row of a text the window shows cut off carries a warning sign and the
+// hint; the editor's own texts of a language without a built-in table of
+// them (German) are English.
+TEST_F(EditorWindow, RowsOfTextsTooWideForTheWindowAreMarked)
+{
+    label1->setGeometry(0, 0, 30, 20); // too narrow for "Beschriftung"
+    ASSERT_EQ(engine->Translate(u"Deutsch"_s), u"Deutsch"_s);
+    ModalScript script;
+    EditSteps(script, u"Deutsch"_s);
+    script.When(u"editing"_s, Editing, [] {
+        Pick(Combo(u"ObjectCombo"_s), u"Label1"_s);
+        const QModelIndex label = Grid()->model()->index(0, 0);
+        EXPECT_EQ(label.data(Qt::ToolTipRole).toString(),
+                  u"The translation is wider than its place in the window"_s);
+        EXPECT_FALSE(label.data(Qt::DecorationRole).isNull());
+        Pick(Combo(u"ObjectCombo"_s), u"Button1"_s);
+        EXPECT_TRUE(Grid()->model()->index(0, 0).data(Qt::ToolTipRole).isNull());
+        Window()->close();
+    });
+    Run(script, EditEntry());
+}
+
+} // namespace

@@ -104,7 +104,8 @@ TEST_F(QtTextsTranslated, DialogButtonsContextMenuAndApplicationTextsFollowTheSw
     const QStringList menu = menuTexts(edit);
     EXPECT_TRUE(menu.contains(u"&Rückgängig"_s)) << menu.join(u", "_s).toStdString();
     EXPECT_TRUE(menu.contains(u"Alles auswählen"_s));
-    EXPECT_TRUE(menu.contains(u"Cu&t"_s)); // unknown to the translator
+    // Unknown to the translator: Qt's own German catalog answers.
+    EXPECT_TRUE(menu.contains(u"&Ausschneiden"_s)) << menu.join(u", "_s).toStdString();
 
     engine->Translate(u"English"_s);
     QApplication::sendPostedEvents();

@@ -20,5 +20,7 @@ Q_DECLARE_LOGGING_CATEGORY(lcWordmillCache)
 Q_DECLARE_LOGGING_CATEGORY(lcWordmillClient)
 // "wordmill.editor": the translation editor.
 Q_DECLARE_LOGGING_CATEGORY(lcWordmillEditor)
+// "wordmill.layout": texts that do not fit the room the window gives them.
+Q_DECLARE_LOGGING_CATEGORY(lcWordmillLayout)
 
 } // namespace wordmill

@@ -1,5 +1,9 @@
 #include "EditorRowsModel_p.h"
 
+#include <QApplication>
+#include <QIcon>
+#include <QStyle>
+
 using namespace Qt::StringLiterals;
 
 namespace wordmill {
@@ -80,9 +84,30 @@ QVariant TEditorRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid() || !InRange(index.row()))
         return QVariant();
+    const TRow &row = fRows.at(index.row());
+    if (index.column() == 0 && !row.Mark.isEmpty()) {
+        if (role == Qt::ToolTipRole)
+            return row.Mark;
+        if (role == Qt::DecorationRole)
+            return QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QVariant();
-    return index.column() == 0 ? Label(index.row()) : fRows.at(index.row()).Text;
+    return index.column() == 0 ? Label(index.row()) : row.Text;
+}
+
+void TEditorRowsModel::MarkRow(int Row, const QString &Hint)
+{
+    if (!InRange(Row) || fRows.at(Row).Mark == Hint)
+        return;
+    fRows[Row].Mark = Hint;
+    if (!fBuilding)
+        emit dataChanged(index(Row, 0), index(Row, 0), {Qt::DecorationRole, Qt::ToolTipRole});
+}
+
+QString TEditorRowsModel::RowMark(int Row) const
+{
+    return InRange(Row) ? fRows.at(Row).Mark : QString();
 }
 
 bool TEditorRowsModel::setData(const QModelIndex &index, const QVariant &value, int role)

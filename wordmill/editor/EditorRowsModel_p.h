@@ -30,6 +30,10 @@ public:
     int RowCount() const { return int(fRows.size()); }
     QString Label(int Row) const;
     QString Text(int Row) const;
+    // Marks a row whose text the window shows cut off: its label cell shows
+    // a warning sign and Hint as its tool tip.
+    void MarkRow(int Row, const QString &Hint);
+    QString RowMark(int Row) const;
     // Sets a row's text as the user would (the view and its watchers hear).
     void SetText(int Row, const QString &Text);
 
@@ -46,6 +50,7 @@ private:
         QString Label;
         QString Text;
         QString Form;
+        QString Mark;
     };
     bool InRange(int Row) const { return Row >= 0 && Row < fRows.size(); }
 

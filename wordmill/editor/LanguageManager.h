@@ -193,6 +193,9 @@ private:
     void ShowPage(int Group, const QString &Object);
     // Counts the page's untranslated rows afresh.
     void CountUntranslatedRows();
+    // Marks the rows of the page whose texts the client's window shows cut
+    // off (TWordmillCPC::CutOffLineIDs).
+    void MarkCutOffRows();
     // Takes a row's changed text or status into the counters.
     void RecountRow(int Row);
     void UpdateRowCounter();

@@ -6,10 +6,12 @@
 #include <wordmill/controls/FlagImage_p.h>
 #include <wordmill/editor/ColorWidgets_p.h>
 #include <wordmill/editor/EditorGrid_p.h>
+#include <wordmill/editor/EditorRowsModel_p.h>
 #include <wordmill/editor/ElidedLabel_p.h>
 #include <wordmill/engine/EditorSession_p.h>
 #include <wordmill/engine/FormLexiconItem.h>
 #include <wordmill/engine/LangCoreData.h>
+#include <wordmill/engine/WordmillCPC.h>
 #include <wordmill/engine/WordmillEngineCore.h>
 #include <wordmill/format/FlagBuffer.h>
 
@@ -21,6 +23,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -66,12 +69,32 @@ void TLanguageManager::BuildPage()
     // The view takes the page once it is whole.
     LangListEditor->BeginPage();
     Session->NewEditorPage(CurrentObject(), {u"Unknown"_s});
+    MarkCutOffRows();
     LangListEditor->EndPage();
     CountUntranslatedRows();
     LangListEditor->setFocus();
     LangListEditorSelectCell(1);
     UpdateRowCounter();
     EnableEditEvent = true;
+}
+
+void TLanguageManager::MarkCutOffRows()
+{
+    if (Session->EditorMode != emClient)
+        return;
+    auto *client =
+        qobject_cast<TWordmillCPC *>(Session->ClientGroups.value(Session->SelectedClient));
+    if (!client)
+        return;
+    const QStringList cut = client->CutOffLineIDs();
+    if (cut.isEmpty())
+        return;
+    const QSet<QString> keys(cut.cbegin(), cut.cend());
+    const QString hint = Lex(FormLexiconItem::TranslationTooWide);
+    TEditorRowsModel *rows = LangListEditor->Rows();
+    for (int row = 0; row < rows->RowCount() && row < Session->WorkIndexes.Count(); ++row)
+        if (keys.contains(Session->WorkStruct.LineID(Session->WorkIndexes.GetWord(row))))
+            rows->MarkRow(row, hint);
 }
 
 QString TLanguageManager::CurrentObject() const

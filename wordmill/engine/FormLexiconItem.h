@@ -59,6 +59,7 @@ enum : int {
     NotFound = 50,                  // "Not found"
     RowCounter = 51,                // "Row %1 of %2 · %3 untranslated"
     GroupUntranslated = 52,         // "%1 untranslated"
+    TranslationTooWide = 53,        // "The translation is wider than its place in the window"
 };
 } // namespace FormLexiconItem
 

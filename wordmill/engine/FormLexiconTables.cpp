@@ -64,6 +64,7 @@ const TInternalLangDefs &EnglishDefs()
         u"Not found"_s, // 50
         u"Row %1 of %2 · %3 untranslated"_s, // 51
         u"%1 untranslated"_s, // 52
+        u"The translation is wider than its place in the window"_s, // 53
     };
     return defs;
 }
@@ -126,6 +127,7 @@ const TInternalLangDefs &CzechDefs()
         u"Nenalezeno"_s, // 50
         u"Řádek %1 z %2 · nepřeloženo %3"_s, // 51
         u"nepřeloženo %1"_s, // 52
+        u"Překlad je širší než jeho místo v okně"_s, // 53
     };
     return defs;
 }
@@ -188,6 +190,7 @@ const TInternalLangDefs &SlovakDefs()
         u"Nenájdené"_s, // 50
         u"Riadok %1 z %2 · nepreložených %3"_s, // 51
         u"nepreložených %1"_s, // 52
+        u"Preklad je širší ako jeho miesto v okne"_s, // 53
     };
     return defs;
 }
@@ -250,6 +253,7 @@ const TInternalLangDefs &ItalianDefs()
         u"Non trovato"_s, // 50
         u"Riga %1 di %2 · %3 non tradotte"_s, // 51
         u"%1 non tradotte"_s, // 52
+        u"La traduzione è più larga del suo spazio nella finestra"_s, // 53
     };
     return defs;
 }

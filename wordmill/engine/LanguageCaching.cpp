@@ -201,6 +201,8 @@ bool TLanguageLoader::LoadCachedLanguage(const QString &Name, const QString &Sou
     for (qsizetype i = info.Chain.size() - 1; i >= 0; --i)
         fHost.OwnTexts().InternalLanguages(info.Chain.at(i).Name, info.Chain.at(i).Code,
                                            Settings.IncludeWordmill);
+    for (const TLanguageCacheSource &file : std::as_const(info.Chain))
+        fChainFiles.append({file.Name, file.Path});
     fLoadedCode = info.Code;
     fHost.NameCurrentLanguage(Name, info.Code);
     d.CurrentSuperiorLang = info.Superior;

@@ -55,6 +55,8 @@ bool TLanguageLoader::LoadLanguage(const QString &Name, int Flags, const QString
     if (Flags == 0)
         fDeferredCacheName.clear();
     ResetToDesignLanguage(Flags, settings);
+    if (!(Flags & llAsSuperior))
+        fChainFiles.clear();
     TLangCoreData &d = fData;
     const int index = d.IndexOfLanguage(Name);
     if (index == 0)
@@ -106,6 +108,8 @@ bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QSt
         fChainCacheable = false;
         return false;
     }
+    if (QFileInfo(Source).isFile())
+        fChainFiles.append({Name, Source});
     qsizetype recorded = -1;
     if (fChainRecord) {
         // Embedded languages are not cached: only files can be checked.
@@ -127,6 +131,24 @@ bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QSt
         (*fChainRecord)[recorded].Code =
             (Flags & llAsSuperior) ? fData.CurrentSuperiorLang.Code : fLoadedCode;
     return true;
+}
+
+QString TLanguageLoader::ChainProblem()
+{
+    const QString signature = u'[' + fHost.LoadSettings().Signature + u']';
+    for (const auto &[name, source] : std::as_const(fChainFiles)) {
+        TFileBytes bytes;
+        if (!fHost.ReadLanguageSource(source, bytes))
+            return source + u": "_s +
+                   (QFileInfo(source).isFile() ? bytes.ErrorString() : u"no such file"_s);
+        QString decoded;
+        TLangFileSink check;
+        const TLangFileReadResult read =
+            ReadLanguageText(TextView(bytes.Bytes(), decoded), signature, name, check);
+        if (!read)
+            return source + u": "_s + read.Message();
+    }
+    return QString();
 }
 
 void TLanguageLoader::LoadSuperiorLanguage(const QString &Superior, const QString &Name, int Flags,

@@ -97,6 +97,13 @@ public:
     // cache. A load of any language before then drops the deferred write
     // (the stores hold that language then).
     void DeferCacheOfNextLoad(const QString &Name) { fDeferredCacheName = Name; }
+    // The language files (name and path) the last load of a language, not
+    // as a superior, read or made its cached form from: the language's own
+    // file and those of its superiors. Embedded languages are not listed.
+    const QList<QPair<QString, QString>> &ChainFiles() const { return fChainFiles; }
+    // Why the files of ChainFiles no longer read as the languages they were
+    // (read as the load would, nothing changed); empty when they all do.
+    QString ChainProblem();
     // What SaveLanguageFile writes: the current translation data under the
     // given header values (lexicons and items without text are left out).
     TLanguageFileData LanguageFileData(const QString &Name, const QString &SuperiorName,
@@ -137,6 +144,7 @@ private:
 
     TLanguageLoaderHost &fHost;
     TLangCoreData &fData;
+    QList<QPair<QString, QString>> fChainFiles;
     // The code of the language the last load made current.
     QString fLoadedCode;
     bool fLoadedFromCache = false;

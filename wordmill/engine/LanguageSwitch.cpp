@@ -2,10 +2,25 @@
 
 #include <wordmill/engine/WordmillEngineCore.h>
 
+#include <wordmill/diagnostics/Logging.h>
 #include <wordmill/engine/LangCoreData.h>
+#include <wordmill/engine/LanguageFileWatcher_p.h>
 #include <wordmill/engine/ProgrammableLexicon.h>
+#include <wordmill/engine/TranslatorRegistry.h>
 
 namespace wordmill {
+
+namespace {
+
+QStringList WatchedFiles(const TLanguageLoader &Loader)
+{
+    QStringList files;
+    for (const auto &file : Loader.ChainFiles())
+        files << file.second;
+    return files;
+}
+
+} // namespace
 
 bool TWordmillCore::Initialize(bool SwitchToStart)
 {
@@ -46,14 +61,62 @@ QString TWordmillCore::Translate(const QString &ISOorLangName)
         RebuildLanguageMenu();
         return fCurrentLanguage;
     }
-    LoadLanguage(name, 0, QString());
+    if (name == PseudoLanguageName && PseudoLanguage()) {
+        // Made from the design texts as they are looked up: the stores
+        // hold the design language.
+        LoadLanguage(fDesignLanguage, 0, QString());
+        NameCurrentLanguage(name, QString());
+    } else {
+        LoadLanguage(name, 0, QString());
+    }
+    LanguageLoaded();
+    return fCurrentLanguage;
+}
+
+void TWordmillCore::LanguageLoaded()
+{
+    TLangCoreData &d = *fData;
+    if (fFileWatcher)
+        fFileWatcher->Watch(WatchedFiles(*fLoader));
     SyncFormLexicon(fCurrentLanguage, fCurrentLangISO, false);
+    // Qt's own texts (dialog buttons, context menus) follow, behind the
+    // language's texts.
+    TranslatorRegistry().UseQtTranslations(fCurrentLangISO);
     d.SpanClients.CallClientProcs();
     LanguageSwitched(fCurrentLanguage);
     if (fOnChangeLanguage)
         fOnChangeLanguage(this);
     RebuildLanguageMenu();
-    return fCurrentLanguage;
+}
+
+void TWordmillCore::SetWatchLanguageFiles(bool Value)
+{
+    if (Value == WatchLanguageFiles())
+        return;
+    if (!Value) {
+        fFileWatcher.reset();
+        return;
+    }
+    fFileWatcher = std::make_unique<TLanguageFileWatcher>([this] { ReloadCurrentLanguage(); });
+    fFileWatcher->Watch(WatchedFiles(*fLoader));
+}
+
+bool TWordmillCore::ReloadCurrentLanguage()
+{
+    if (!fIsInitialized || fCurrentLanguage == fDesignLanguage)
+        return false;
+    if (const QString problem = fLoader->ChainProblem(); !problem.isEmpty()) {
+        qCWarning(lcWordmillFile).noquote()
+            << "language" << fCurrentLanguage << "not reloaded, its texts stay:" << problem;
+        if (fFileWatcher) // a file put right later is noticed again
+            fFileWatcher->Watch(WatchedFiles(*fLoader));
+        return false;
+    }
+    const QString language = fCurrentLanguage;
+    if (!LoadLanguage(language, 0, QString()))
+        qCWarning(lcWordmillFile) << "language" << language << "could not be reloaded";
+    LanguageLoaded();
+    return fCurrentLanguage == language;
 }
 
 QString TWordmillCore::ResolveLanguageRequest(const QString &Request)

@@ -9,6 +9,7 @@
 #include <wordmill/engine/LangCoreData.h>
 #include <wordmill/engine/Lexicon.h>
 #include <wordmill/text/PluralRules.h>
+#include <wordmill/text/PseudoText.h>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +40,8 @@ QString TWordmillCore::TranslateString(const QString &Str, TWordmillList *Lexico
 {
     if (!fIsInitialized)
         Initialize(true);
+    if (IsPseudoLanguageCurrent())
+        return PseudoText(decoded(Str));
     TLangCoreData &d = *fData;
     QString result;
     if (!Lexicon) {
@@ -105,6 +108,8 @@ QString ResolveTranslation(TWordmillComponent *Client, QStringView LineID,
     TWordmillCore *engine = Client ? Client->WordmillEngine() : nullptr;
     if (!engine || !engine->LData())
         return decoded(DesignText);
+    if (engine->IsPseudoLanguageCurrent())
+        return PseudoText(decoded(DesignText));
     TLangCoreData &d = *engine->LData();
     const TStructItem *found = d.DataStruct.FindItem(LineID);
     QString result;

@@ -3,12 +3,17 @@
 #include <wordmill/text/PluralForms.h>
 #include <wordmill/text/PluralRules.h>
 
+#include <wordmill/diagnostics/Logging.h>
+
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QTranslator>
 
 #include <cstring>
 #include <mutex>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace wordmill {
 
@@ -43,6 +48,8 @@ TTranslatorRegistry::TTranslatorRegistry() = default;
 
 TTranslatorRegistry::~TTranslatorRegistry()
 {
+    if (fQtCatalog && QCoreApplication::instance())
+        QCoreApplication::removeTranslator(fQtCatalog.get());
     if (fQtTranslator && fInstalledOn)
         QCoreApplication::removeTranslator(fQtTranslator.get());
 }
@@ -62,6 +69,39 @@ void TTranslatorRegistry::Install()
         fQtTranslator = std::make_unique<ResourceStringTranslator>();
     QCoreApplication::installTranslator(fQtTranslator.get());
     fInstalledOn = application;
+}
+
+bool TTranslatorRegistry::UseQtTranslations(const QString &Code)
+{
+    const QString code = Code.toLower();
+    if (code == fQtCatalogCode && (fQtCatalog != nullptr) == !code.isEmpty())
+        return fQtCatalog != nullptr;
+    if (fQtCatalog) {
+        QCoreApplication::removeTranslator(fQtCatalog.get());
+        fQtCatalog.reset();
+    }
+    fQtCatalogCode.clear();
+    if (code.isEmpty() || !QCoreApplication::instance())
+        return false;
+    auto catalog = std::make_unique<QTranslator>();
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const QString name = u"qtbase_"_s + code;
+    if (!catalog->load(name, folder)) {
+        // Not every language has one; the texts stay Qt's own.
+        qCInfo(lcWordmill).noquote()
+            << "Qt has no catalog" << name << "in" << folder << "- its own texts stay untranslated";
+        return false;
+    }
+    // Qt asks the translator installed last first: the registry's goes in
+    // again after the catalog, so that a language file can override Qt.
+    QCoreApplication::installTranslator(catalog.get());
+    if (IsInstalled()) {
+        QCoreApplication::removeTranslator(fQtTranslator.get());
+        QCoreApplication::installTranslator(fQtTranslator.get());
+    }
+    fQtCatalog = std::move(catalog);
+    fQtCatalogCode = code;
+    return true;
 }
 
 bool TTranslatorRegistry::IsInstalled() const

@@ -118,6 +118,17 @@ public:
     // Whether the translator is installed on the current application.
     bool IsInstalled() const;
 
+    // Qt's own texts (dialog buttons, context menus, file dialogs) in the
+    // language of ISO code Code: Qt's catalog "qtbase_<Code>.qm" from Qt's
+    // translations folder, installed behind the registry's translator, so
+    // that a language's own text for any of them still wins. The catalog of
+    // the previous language is removed; an empty code, or one Qt has no
+    // catalog for, leaves Qt's untranslated texts. Returns whether a catalog
+    // is installed.
+    bool UseQtTranslations(const QString &Code);
+    // The code whose catalog is installed; empty when none is.
+    QString QtTranslationsCode() const { return fQtCatalogCode; }
+
 private:
     struct Entry
     {
@@ -133,6 +144,9 @@ private:
 
     QList<TResourceTextSource *> fTranslators;
     std::unique_ptr<QTranslator> fQtTranslator;
+    // Qt's own catalog of the current language, and its code.
+    std::unique_ptr<QTranslator> fQtCatalog;
+    QString fQtCatalogCode;
     QPointer<QCoreApplication> fInstalledOn;
     int fBatchDepth = 0;
     bool fPublishPending = false;

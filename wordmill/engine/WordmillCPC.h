@@ -92,6 +92,11 @@ public:
     // told apart.
     void TranslateAs(const QString &FormName);
 
+    // The line keys of texts that are wider than the room their window
+    // gives them, as the current language shows them (none: a client that
+    // cannot measure). The editor marks their rows.
+    virtual QStringList CutOffLineIDs() { return {}; }
+
     // Gives the components their design texts back when they show another
     // language, and empties the design structure. Returns the language they
     // showed (empty for the design language).

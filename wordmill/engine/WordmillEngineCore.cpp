@@ -7,6 +7,7 @@
 #include <wordmill/engine/EngineRegistry_p.h>
 #include <wordmill/engine/FormTexts.h>
 #include <wordmill/engine/HeadlessLangData.h>
+#include <wordmill/engine/LanguageFileWatcher_p.h>
 #include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/FlagBuffer.h>
 #include <wordmill/format/LanguageFile.h>
@@ -65,6 +66,7 @@ TWordmillCore::TWordmillCore(QObject *owner, std::unique_ptr<TLangCoreData> data
 TWordmillCore::~TWordmillCore()
 {
     MarkComponentDestroying(this);
+    fFileWatcher.reset();
     // The form lexicon is a component of the engine; free it while the data
     // still exists so it can leave the registry.
     fFormTexts.reset();
@@ -416,7 +418,30 @@ void TWordmillCore::RefreshLanguages()
             AddDiscoveredLanguage(path, header, true);
         }
     }
+    if (PseudoLanguage()) {
+        TLangFileHeaderInfo pseudo;
+        pseudo.IDs.Name = PseudoLanguageName.toString();
+        AddDiscoveredLanguage(pseudo.IDs.Name, pseudo, false);
+    }
     RebuildLanguageMenu();
+}
+
+bool TWordmillCore::PseudoLanguage() const
+{
+    return fPseudoLanguage || qEnvironmentVariableIntValue("WORDMILL_PSEUDO") == 1;
+}
+
+void TWordmillCore::SetPseudoLanguage(bool Value)
+{
+    if (Value == fPseudoLanguage)
+        return;
+    fPseudoLanguage = Value;
+    LanguageListChanged();
+}
+
+bool TWordmillCore::IsPseudoLanguageCurrent() const
+{
+    return fCurrentLanguage == PseudoLanguageName && PseudoLanguage();
 }
 
 void TWordmillCore::AddDiscoveredLanguage(const QString &Source, const TLangFileHeaderInfo &Header,
@@ -496,16 +521,9 @@ void TWordmillCore::SyncFormLexicon(const QString &Name, const QString &Code, bo
     const QString name = Name.isEmpty() ? fCurrentLanguage : Name;
     if (lexicon->InternalLanguages(name, Code, true))
         return;
-    if (!fDefaultLanguage.isEmpty() && fDefaultLanguage != name &&
-        lexicon->InternalLanguages(fDefaultLanguage, fDefaultLanguage, true))
-        return;
-    if (!fDesignLanguage.isEmpty() && fDesignLanguage != name) {
-        if (lexicon->InternalLanguages(fDesignLanguage, fData->DesignLangISO, true))
-            SetDesignLangISOCode(lexicon->InternalLanguage().Code);
-        else
-            lexicon->LoadLang(EnglishDefs());
-        return;
-    }
+    // A language without a built-in table of its own (German, say) gets the
+    // library's texts in English, which its users more likely read than
+    // the design language's (Czech, say).
     lexicon->LoadLang(EnglishDefs());
 }
 

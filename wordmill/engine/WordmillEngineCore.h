@@ -26,6 +26,7 @@ class TFileBytes;
 struct TLangFileHeaderInfo;
 class TFormTexts;
 class TLangFormLexicon;
+class TLanguageFileWatcher;
 class TSpans;
 class TWordmillList;
 
@@ -55,6 +56,8 @@ class TWordmillCore : public TComponent, public TLanguageListHost, protected TLa
     Q_PROPERTY(QStringList LangResources READ LangResources WRITE SetLangResources)
     Q_PROPERTY(
         bool LangResourcesAllowEdit READ LangResourcesAllowEdit WRITE SetLangResourcesAllowEdit)
+    Q_PROPERTY(bool WatchLanguageFiles READ WatchLanguageFiles WRITE SetWatchLanguageFiles)
+    Q_PROPERTY(bool PseudoLanguage READ PseudoLanguage WRITE SetPseudoLanguage)
 
 public:
     // Encodings a language file can be written in.
@@ -115,6 +118,29 @@ public:
     // used first, as are caches not used for 30 days.
     qint64 LanguageCacheLimit() const { return fCacheLimit; }
     void SetLanguageCacheLimit(qint64 Bytes) { fCacheLimit = Bytes; }
+
+    // Off by default. On: a change on disk to a file of the current
+    // language's chain (its own file or a superior's, written in place or
+    // replaced by a rename) reloads the language and brings every bound
+    // form to it, about TLanguageFileWatcher::QuietMs after the last write.
+    bool WatchLanguageFiles() const { return fFileWatcher != nullptr; }
+    void SetWatchLanguageFiles(bool Value);
+    // Off by default (on as well when the environment variable
+    // WORDMILL_PSEUDO is 1): the language list ends with the built-in
+    // pseudo-language PseudoLanguageName, which shows every text the clients
+    // collected and every lexicon item as its pseudo-translation
+    // (PseudoText: "[Ŝàvé ōōō]"), made from the design texts at the switch.
+    // It has no file, is never cached, edited or saved.
+    bool PseudoLanguage() const;
+    void SetPseudoLanguage(bool Value);
+    static constexpr QStringView PseudoLanguageName = u"Pseudo-language";
+    bool IsPseudoLanguageCurrent() const;
+
+    // Reads the current language's files again and brings everything bound
+    // to the engine to them, keeping the current language. When a file of
+    // its chain no longer reads as the language it was, the texts shown stay
+    // as they are and the reason is logged; returns false then.
+    bool ReloadCurrentLanguage();
 
     // ---- events
     const TContinueQuery &OnChangeLangQuery() const { return fOnChangeLangQuery; }
@@ -301,6 +327,11 @@ private:
     // The form lexicon (fData->LangFormLexicon) as the engine's own texts;
     // owns it.
     std::unique_ptr<TFormTexts> fFormTexts;
+    // Brings every bound component to the language just loaded.
+    void LanguageLoaded();
+
+    std::unique_ptr<TLanguageFileWatcher> fFileWatcher;
+    bool fPseudoLanguage = false;
     std::optional<QString> fCacheFolder;
     qint64 fCacheLimit = DefaultLanguageCacheLimit;
     bool fLanguagesStale = true;

@@ -10,6 +10,7 @@
 #include <wordmill/widgets/LangCombo.h>
 #include <wordmill/widgets/LangFlag.h>
 #include <wordmill/widgets/LangFlagsCombo.h>
+#include <wordmill/widgets/ShowWatcher_p.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -197,6 +198,8 @@ QString JoinNameFilter(const QString &description, const QString &mask)
 TWordmillClient::TWordmillClient(QObject *owner) : TWordmillCPC(owner)
 {
     TakeOverOwnerCreate();
+    if (AdoptsDescendants())
+        TShowWatcher::Instance().Watch(this, owner, [this](QWidget *Shown) { WidgetShown(Shown); });
 }
 
 TWordmillClient::~TWordmillClient() = default;
@@ -340,9 +343,9 @@ void TWordmillClient::ProcessAll(bool Collect)
     QObject *owner = Owner();
     if (!owner)
         return;
-    QList<QObject *> components = OwnedComponents(owner);
-    if (AsForm(owner))
-        components.prepend(owner);
+    if (Collect && AdoptsDescendants())
+        AdoptBelow(static_cast<QWidget *>(owner));
+    const QList<QObject *> components = PassComponents();
     // With an engine, the apply pass goes through the binding table. The
     // pass without one gives the design texts back once, before the
     // structure is dropped.
@@ -352,6 +355,21 @@ void TWordmillClient::ProcessAll(bool Collect)
     }
     for (QObject *component : std::as_const(components))
         ProcessComponent(component, Collect);
+}
+
+QList<QObject *> TWordmillClient::PassComponents() const
+{
+    QObject *owner = Owner();
+    if (!owner)
+        return {};
+    QList<QObject *> components = OwnedComponents(owner);
+    if (AsForm(owner) || AdoptsDescendants())
+        components.prepend(owner);
+    // What a window below the owner owns follows it (a dialog's children).
+    for (const QPointer<QObject> &adopted : std::as_const(fAdopted))
+        if (adopted && ComponentOwner(adopted) != owner)
+            components.append(adopted);
+    return components;
 }
 
 void TWordmillClient::ProcessText(QObject *Component, const TTextAdapter &Adapter,

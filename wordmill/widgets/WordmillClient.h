@@ -2,6 +2,10 @@
 
 #include <wordmill/engine/WordmillCPC.h>
 
+#include <QHash>
+#include <QList>
+#include <QPointer>
+
 #include <span>
 
 class QAction;
@@ -11,6 +15,23 @@ class QTreeWidget;
 class QWidget;
 
 namespace wordmill {
+
+// A text a component shows that is wider than the room the window gives it
+// (TWordmillClient::CutOffTexts).
+struct TCutOffText
+{
+    QPointer<QObject> Component;
+    // Where the text is kept: property number (pnCaption, the tabs' list
+    // number...), item address (a tab's index; empty for one text) and the
+    // line key these make.
+    int Property = 0;
+    QString Address;
+    QString LineID;
+    QString Text;
+    // Pixels the text needs, and pixels the component has for it.
+    int Needed = 0;
+    int Given = 0;
+};
 
 // The component a developer puts on a form (or data module) to have all its
 // components translated. It knows the widget classes: which text properties
@@ -106,6 +127,39 @@ public:
     virtual bool IsExcludedClass(const QObject *Component, TClientClass K) const;
     virtual bool IsHandledClass(const QObject *Component, TClientClass K) const;
 
+    // ---- texts that do not fit
+    // The texts of the client's components that are wider than the room the
+    // window's layout (or fixed geometry) gives them, as the current
+    // language shows them: labels, buttons, check and radio boxes, group
+    // titles, tab texts and menu bar entries of components that are not
+    // hidden. The widths come from each widget's font and its style's
+    // measure. Pending layout requests are served first, so that a call
+    // right after a switch sees the layout of the new texts. Each component
+    // found gets one warning in the "wordmill.layout" log.
+    QList<TCutOffText> CutOffTexts();
+    // The line keys of CutOffTexts.
+    QStringList CutOffLineIDs() override;
+
+    // ---- windows laid out in Qt Designer or in code
+    // A client whose owner is a plain window (a QWidget, QMainWindow or
+    // QDialog not read from a stored definition, whose children come from
+    // setupUi or from code) translates the owner and every named widget,
+    // action and menu below it: they become components of the owner (a
+    // dialog below it owns its own children, so that two windows may use
+    // the same names) when the client first collects. Widgets made later
+    // are taken in when they are first shown (the process-wide show
+    // watcher, ShowWatcher_p.h); code that fills a widget it does not show
+    // calls AdoptDescendants itself. Objects without a name have no line
+    // key and are skipped, each with one line in the "wordmill.client" log.
+    bool AdoptsDescendants() const;
+    // Takes in the named widgets, actions and menus at and below Root that
+    // belong to no owner yet, collects their texts and brings them to the
+    // current language; a tab or page added to a tab widget or tool box the
+    // client knows gets its title collected too. Returns how many objects
+    // were taken in (0 for a client that does not adopt, or for a Root
+    // outside its owner).
+    int AdoptDescendants(QWidget *Root);
+
 private:
     // One row of the client's table of widget text adapters
     // (WordmillClientAdapters.cpp): a class, the property number its texts
@@ -157,6 +211,25 @@ private:
     void ProcessBarItem(QWidget *Bar, QAction *Item, bool Collect, QList<QMenu *> &Visited);
     void ProcessMessageBox(QObject *Component, bool Collect);
 
+    // The components a pass goes over: the owner when it is a window, what
+    // it owns, and what windows below it own.
+    QList<QObject *> PassComponents() const;
+    // The objects at and below Root that AdoptDescendants takes in, made
+    // components of their window; logs the unnamed ones once each.
+    QList<QObject *> AdoptBelow(QWidget *Root);
+    void AdoptObject(QObject *Object, QList<QObject *> &Taken);
+    // Whether an object of this class shows a text the client translates.
+    bool ShowsText(const QObject *Object) const;
+    // Whether an unnamed object has been reported already.
+    bool ReportedUnnamed(QObject *Object);
+    // Collects the titles of the items of a tab widget or tool box that
+    // were added after it was collected, keeping what was collected.
+    // True when one was added.
+    bool CollectNewItems(QObject *Component);
+    // The show watcher's report of a widget below the owner that belongs to
+    // no owner.
+    void WidgetShown(QWidget *Shown);
+
     TTranslateStringProperties fTransStringProp = DefaultTransStringProp;
     TTranslateStringProperties CmpTransStringProp = DefaultTransStringProp;
     TTranslateTStringsProperties fTransTStringsProp = DefaultTransTStringsProp;
@@ -166,6 +239,10 @@ private:
     TTranslateOtherProperties fTransOtherProp = DefaultTransOtherProp;
     TTranslateOtherProperties CmpTransOtherProp = DefaultTransOtherProp;
     TAdditionSet fTransAdditions = 0;
+    // Objects taken in below the owner, in the order they were taken.
+    QList<QPointer<QObject>> fAdopted;
+    // Unnamed objects reported in the log (the guard tells a reused address).
+    QHash<const QObject *, QPointer<QObject>> fReportedUnnamed;
 };
 
 } // namespace wordmill

@@ -10,8 +10,9 @@
 #include <wordmill/widgets/LanguageListView.h>
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -35,6 +36,8 @@ TWordmillEngine::TWordmillEngine(QObject *owner)
     : TWordmillCore(owner, std::make_unique<TVCLLangData>())
 {
     InstallApplicationActivationWatcher();
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        fApplicationDirection = QGuiApplication::layoutDirection();
     // The hook outlives the engine when another engine hooked in after it:
     // a hook whose engine is gone only passes the activation on.
     TApplicationEvents &application = TApplicationEvents::Instance();
@@ -248,6 +251,26 @@ void TWordmillEngine::FillSpecialFlag(QIODevice &Stream, int Kind)
         buffer->seek(0);
     } else {
         Stream.write(bytes);
+    }
+}
+
+void TWordmillEngine::LanguageSwitched(const QString &Language)
+{
+    TWordmillCore::LanguageSwitched(Language);
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    const QString code = CurrentLanguageISO();
+    if (!code.isEmpty() && QLocale(code).textDirection() == Qt::RightToLeft) {
+        fTurnedDirection = true;
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    } else if (fTurnedDirection) {
+        // Qt's catalog of the right-to-left language may have turned the
+        // direction on its own already: the direction to go back to is the
+        // one taken while a left-to-right language was current.
+        fTurnedDirection = false;
+        QGuiApplication::setLayoutDirection(fApplicationDirection);
+    } else {
+        fApplicationDirection = QGuiApplication::layoutDirection();
     }
 }
 

@@ -67,6 +67,10 @@ public:
     QString TranslateReportingErrors(const QString &ISOorLangName, QWidget *parent);
     // Makes the sub-items of MenuItem the entries of the language menu list.
     virtual void FillLanguageMenu(QMenu *MenuItem);
+    // A language whose script runs right to left (by its ISO code) turns
+    // the application's layout direction; a switch to one that runs left to
+    // right gives the application the direction it had before.
+    void LanguageSwitched(const QString &Language) override;
 
 private:
     void ApplicationActivated(QObject *Sender);
@@ -77,6 +81,11 @@ private:
     QByteArray fDesignLangFlag;
     TNotifyEvent ApplicationOnActivate;
     QList<QIcon> fFlagsList;
+    // The application's layout direction while a language written left to
+    // right is current (taken when the engine is made and at each such
+    // switch), and whether a right-to-left language has turned it.
+    Qt::LayoutDirection fApplicationDirection = Qt::LeftToRight;
+    bool fTurnedDirection = false;
     // Cleared when the engine has used its activation hook or is gone.
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
