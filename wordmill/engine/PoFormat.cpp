@@ -164,8 +164,13 @@ int read(TLanguageImport &Import)
     int fuzzy = 0;
     const bool overwrite = Import.Overwrite();
     for (const TPoEntry &entry : std::as_const(catalog.Entries)) {
-        if (entry.IsHeader() || entry.Obsolete || entry.Id.isEmpty() || !entry.Translated())
+        if (entry.IsHeader() || entry.Obsolete || entry.Id.isEmpty())
             continue;
+        // An entry left untranslated is known, not translated.
+        if (!entry.Translated()) {
+            data.RegisterImportedText(entry.Context, QString(), entry.Id);
+            continue;
+        }
         QString translated;
         QString design = entry.Id;
         if (entry.HasPlural) {
@@ -192,7 +197,10 @@ int read(TLanguageImport &Import)
         const int places = TakeExchangeTranslation(data, context, disambiguation, entry.Id,
                                                    design, translated, overwrite, entry.Fuzzy());
         taken += places;
-        fuzzy += entry.Fuzzy() && places == 0;
+        if (entry.Fuzzy() && places == 0) {
+            ++fuzzy;
+            data.RegisterImportedText(context, disambiguation, entry.Id);
+        }
     }
     if (fuzzy > 0)
         qCInfo(lcWordmillFile, "%s: %d fuzzy translations are left in the catalog",
