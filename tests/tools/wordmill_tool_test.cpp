@@ -574,29 +574,27 @@ TEST_F(WordmillTool, TranslatorRoundTripOfTheReadme)
 {
     const QString english = QStringLiteral(WORDMILL_SOURCE_DIR "/setup/lang/ENGLISH.lng");
     ToolRun run = runTool({u"convert"_s, u"--source"_s, english, u"--language"_s, u"Deutsch"_s,
-                           u"--code"_s, u"de"_s, english, u"de.ts"_s},
+                           u"--code"_s, u"de"_s, english, u"de.po"_s},
                           dir.path());
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
     // The translator fills in two texts.
-    QFile ts(path(u"de.ts"_s));
-    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(ts.readAll());
-    ts.close();
-    const QString untranslated = u"</source>\n            <translation type=\"unfinished\"/>"_s;
+    QFile po(path(u"de.po"_s));
+    ASSERT_TRUE(po.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(po.readAll());
+    po.close();
     for (const auto &[source, translation] : {std::pair{u"close"_s, u"schließen"_s},
                                               std::pair{u"with message:"_s, u"mit Meldung:"_s}}) {
-        const QString from = u"<source>"_s + source + untranslated;
+        const QString from = u"msgid \""_s + source + u"\"\nmsgstr \"\""_s;
         ASSERT_TRUE(text.contains(from)) << source.toStdString();
-        text.replace(from, u"<source>"_s + source + u"</source>\n            <translation>"_s +
-                               translation + u"</translation>"_s);
+        text.replace(from, u"msgid \""_s + source + u"\"\nmsgstr \""_s + translation + u'"');
     }
-    ASSERT_TRUE(ts.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ts.write(text.toUtf8());
-    ts.close();
+    ASSERT_TRUE(po.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    po.write(text.toUtf8());
+    po.close();
 
-    run = runTool({u"lint"_s, u"de.ts"_s}, dir.path());
+    run = runTool({u"lint"_s, u"de.po"_s}, dir.path());
     EXPECT_EQ(run.exit, 0) << run.out.toStdString() << run.err.toStdString();
-    run = runTool({u"convert"_s, u"--source"_s, english, u"--language"_s, u"Deutsch"_s, u"de.ts"_s,
+    run = runTool({u"convert"_s, u"--source"_s, english, u"--language"_s, u"Deutsch"_s, u"de.po"_s,
                    u"build/setup/lang/Deutsch.lng"_s},
                   dir.path());
     ASSERT_EQ(run.exit, 0) << run.err.toStdString();
