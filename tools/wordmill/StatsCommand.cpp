@@ -125,7 +125,7 @@ LanguageCounts count(const TLanguageCatalog &catalog, const TLanguageCatalog *so
     return result;
 }
 
-QJsonObject toJson(const Counts &counts)
+QJsonObject countsJson(const Counts &counts)
 {
     QJsonObject object;
     for (int s = 0; s < StatusCount; ++s)
@@ -182,12 +182,12 @@ int RunStats(const QStringList &Arguments)
         if (line.Json()) {
             QJsonObject kinds;
             for (int row = 0; row < RowCount; ++row)
-                kinds.insert(QString::fromUtf16(RowNames[row]), toJson(counts.Rows[row]));
+                kinds.insert(QString::fromUtf16(RowNames[row]), countsJson(counts.Rows[row]));
             languages << QJsonObject{{u"file"_s, catalog->FileName()},
                                      {u"language"_s, header.Name},
                                      {u"code"_s, header.Code},
                                      {u"kinds"_s, kinds},
-                                     {u"all"_s, toJson(counts.All)}};
+                                     {u"all"_s, countsJson(counts.All)}};
             continue;
         }
         const QString name =
