@@ -83,10 +83,12 @@ struct KnownCaches
     QHash<QString, TFileStamp> ByPath;
 };
 
+// Never destroyed: the cache writer's thread may still record a file while
+// the program's statics are being destroyed at exit.
 KnownCaches &knownCaches()
 {
-    static KnownCaches known;
-    return known;
+    static KnownCaches *const known = new KnownCaches;
+    return *known;
 }
 
 bool isKnown(const QString &path, const TFileStamp &stamp)
