@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QPointer>
 
+#include <atomic>
+
 namespace wordmill {
 
 namespace {
@@ -16,6 +18,13 @@ struct ComponentRecord
     bool watched = false;
 };
 
+std::atomic<quint64> namesGeneration{0};
+
+void namesChanged()
+{
+    namesGeneration.fetch_add(1, std::memory_order_relaxed);
+}
+
 QHash<const QObject *, ComponentRecord> &records()
 {
     static QHash<const QObject *, ComponentRecord> table;
@@ -24,6 +33,8 @@ QHash<const QObject *, ComponentRecord> &records()
 
 void forget(const QObject *object)
 {
+    // The address may come back as another object.
+    namesChanged();
     auto &table = records();
     auto it = table.find(object);
     if (it == table.end())
@@ -44,6 +55,7 @@ ComponentRecord &recordOf(QObject *object)
     if (!record.watched) {
         record.watched = true;
         QObject::connect(object, &QObject::destroyed, [object] { forget(object); });
+        QObject::connect(object, &QObject::objectNameChanged, [] { namesChanged(); });
     }
     return record;
 }
@@ -64,6 +76,7 @@ void SetComponentOwner(QObject *component, QObject *owner)
     ComponentRecord &record = recordOf(component);
     if (record.owner == owner)
         return;
+    namesChanged();
     if (QObject *old = record.owner) {
         recordOf(old).owned.removeIf([component](const QPointer<QObject> &p) {
             return p.isNull() || p.data() == component;
@@ -82,6 +95,11 @@ QObject *ComponentOwner(const QObject *component)
 {
     const ComponentRecord *record = findRecord(component);
     return record ? record->owner.data() : nullptr;
+}
+
+quint64 ComponentNamesGeneration()
+{
+    return namesGeneration.load(std::memory_order_relaxed);
 }
 
 QList<QObject *> OwnedComponents(const QObject *owner)

@@ -23,6 +23,10 @@ using TNotifyEvent = std::function<void(QObject *sender)>;
 // component.
 void SetComponentOwner(QObject *component, QObject *owner);
 QObject *ComponentOwner(const QObject *component);
+// A number that changes whenever a component's owner, the name of a
+// component or owner, or the set of known components may have changed:
+// names built from them stay valid while it does not.
+quint64 ComponentNamesGeneration();
 // Components owned by owner, in the order they were given to it.
 QList<QObject *> OwnedComponents(const QObject *owner);
 

@@ -6,28 +6,24 @@ namespace wordmill {
 
 QString QualifiedName(const QObject *Component)
 {
-    const QObject *owner = Component ? ComponentOwner(Component) : nullptr;
-    if (!owner)
-        return QString();
     // Lookups by lexicon ask for the same component's name over and over:
-    // the last answer is kept while component, owner and both names are
-    // the same, so that a lookup costs no new string.
+    // the last answer is kept while no component's owner or name changed.
     struct Last
     {
         const QObject *component = nullptr;
-        const QObject *owner = nullptr;
-        QString ownerName;
-        QString name;
+        quint64 generation = 0;
         QString qualified;
     };
     thread_local Last last;
+    const quint64 generation = ComponentNamesGeneration();
+    if (Component && last.component == Component && last.generation == generation)
+        return last.qualified;
+    const QObject *owner = Component ? ComponentOwner(Component) : nullptr;
+    if (!owner)
+        return QString();
     const QString ownerName = owner->objectName();
     const QString name = Component->objectName();
-    if (last.component == Component && last.owner == owner && last.ownerName == ownerName &&
-        last.name == name)
-        return last.qualified;
-    last = Last{Component, owner, ownerName, name,
-                name.isEmpty() ? ownerName : ownerName + u'.' + name};
+    last = Last{Component, generation, name.isEmpty() ? ownerName : ownerName + u'.' + name};
     return last.qualified;
 }
 

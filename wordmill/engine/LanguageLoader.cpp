@@ -230,17 +230,17 @@ public:
 
     bool SmartLexicon(QStringView name) override
     {
-        SmartName = name.toString();
-        d.SmartLexicon.NewLexicon(SmartName);
+        const QString lexicon = name.toString();
+        d.SmartLexicon.NewLexicon(lexicon);
+        // Null when the lexicon could not be made: its pairs are dropped.
+        SmartItems = d.SmartLexicon.Collection(lexicon);
         return true;
     }
 
     bool Pair(QStringView original, QStringView translation) override
     {
-        if (SmartName.isEmpty())
-            d.SmartLexicon.AddItem(Stored(original), Stored(translation), DescentOwn);
-        else
-            d.SmartLexicon.AddItem(SmartName, Stored(original), Stored(translation), DescentOwn);
+        if (SmartItems)
+            SmartItems->Add(Stored(original), Stored(translation), DescentOwn);
         return true;
     }
 
@@ -271,7 +271,8 @@ private:
     const std::function<void(const TLangFileHeaderView &)> LoadSuperior;
     TTextArena Arena;
     QString LexiconName;
-    QString SmartName;
+    // The smart lexicon the pairs go to; the global strings before any.
+    TNamedItems *SmartItems = &d.SmartLexicon.GlobalLexicon();
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/FlagBuffer.h>
 #include <wordmill/text/LanguageNames.h>
+#include <wordmill/text/CharScan_p.h>
 #include <wordmill/text/OneLineForm.h>
 #include <wordmill/text/PluralForms.h>
 #include <wordmill/text/TextArena.h>
@@ -20,10 +21,6 @@
 #include <algorithm>
 #include <bit>
 #include <limits>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using namespace Qt::StringLiterals;
 
@@ -60,27 +57,31 @@ qsizetype tabIndex(QStringView line)
 
 bool parseIdLine(QStringView line, IdLine &out)
 {
+    // The usual ID, digits with an optional minus, too short to overflow
+    // and followed by the tab, is read in the same pass that finds the tab.
+    const char16_t *const begin = line.utf16();
+    const char16_t *const end = begin + line.size();
+    const char16_t *p = begin;
+    const bool negative = p != end && *p == u'-';
+    if (negative)
+        ++p;
+    const char16_t *const digits = p;
+    const char16_t *const digitsEnd = digits + std::min<qsizetype>(end - digits, 9);
+    int number = 0;
+    for (; p != digitsEnd && char16_t(*p - u'0') <= 9; ++p)
+        number = number * 10 + (*p - u'0');
+    if (p != end && *p == u'\t' && p != digits) {
+        out.id = negative ? -number : number;
+        out.value = line.sliced(p - begin + 1);
+        return true;
+    }
+    // Anything else (signs, spaces, long numbers) the way Qt reads an
+    // integer.
     const qsizetype tab = tabIndex(line);
     if (tab <= 0)
         return false;
-    // The usual IDs, digits with an optional minus and too short to
-    // overflow, are read in place; anything else (signs, spaces, long
-    // numbers) the way Qt reads an integer.
-    const char16_t *digit = line.utf16();
-    const char16_t *const end = digit + tab;
-    const bool negative = *digit == u'-';
-    if (negative)
-        ++digit;
-    int id = 0;
-    bool ok = digit != end && end - digit <= 9;
-    for (; ok && digit != end; ++digit) {
-        ok = *digit >= u'0' && *digit <= u'9';
-        id = id * 10 + (*digit - u'0');
-    }
-    if (ok)
-        id = negative ? -id : id;
-    else
-        id = line.left(tab).toInt(&ok, 10);
+    bool ok = false;
+    const int id = line.left(tab).toInt(&ok, 10);
     if (!ok)
         return false;
     out.id = id;
@@ -207,28 +208,6 @@ TLangFileReadResult failure(TLangFileError error, qsizetype index)
 
 // ---- scanning the text
 
-// The first CR or LF in [p, end), or end. Eight characters at a time where
-// the processor allows it: this search is the bulk of reading a file.
-const char16_t *findLineBreak(const char16_t *p, const char16_t *end)
-{
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    const __m128i lf = _mm_set1_epi16(u'\n');
-    for (; end - p >= 8; p += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        const int mask =
-            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
-        if (mask)
-            return p + std::countr_zero(unsigned(mask)) / 2;
-    }
-#endif
-    for (; p < end; ++p) {
-        if (*p == u'\r' || *p == u'\n')
-            return p;
-    }
-    return end;
-}
-
 // The lines of a text, one after the other: CR LF, a lone LF or a lone CR
 // ends a line, and a break at the very end starts no further line.
 class LineCursor
@@ -243,7 +222,7 @@ public:
     QStringView Next()
     {
         const char16_t *begin = fPos;
-        const char16_t *lineEnd = findLineBreak(begin, fEnd);
+        const char16_t *lineEnd = scan::FindLineBreak(begin, fEnd);
         fPos = lineEnd;
         if (fPos != fEnd) {
             ++fPos;
@@ -946,26 +925,11 @@ TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QS
 
 namespace {
 
-// Whether text holds a character below 32: every text a load stores is
-// looked through, eight characters at a time where the processor allows it.
+// Whether text holds a character below 32.
 bool holdsControlChar(QStringView text)
 {
-    const char16_t *p = text.utf16();
-    const char16_t *const end = p + text.size();
-#if defined(__SSE2__)
-    // A character minus 31, saturated at 0, is 0 exactly for 0 to 31.
-    const __m128i limit = _mm_set1_epi16(31);
-    const __m128i zero = _mm_setzero_si128();
-    for (; end - p >= 8; p += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
-        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_subs_epu16(chunk, limit), zero)))
-            return true;
-    }
-#endif
-    for (; p < end; ++p)
-        if (*p < 32)
-            return true;
-    return false;
+    const char16_t *end = text.utf16() + text.size();
+    return scan::FindControlChar(text.utf16(), end) != end;
 }
 
 } // namespace
@@ -981,7 +945,8 @@ QString OneLineText(QStringView Quoted)
 
 QString OneLineText(QStringView Quoted, TTextArena &Arena)
 {
-    return holdsControlChar(Quoted) ? OneLineText(Quoted) : Arena.Add(Quoted);
+    QString text;
+    return Arena.AddWithoutControlChars(Quoted, text) ? text : OneLineText(Quoted);
 }
 
 TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QStringView Name,

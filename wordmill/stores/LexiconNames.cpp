@@ -14,8 +14,16 @@ int TLexiconNames::Open(const QString &name, bool ExactCase) const
 {
     if (name.isEmpty())
         return -1;
-    if (fOpenedIndex >= 0 && name == fOpenedName)
-        return fOpenedIndex;
+    // Callers mostly pass the very string opened last: that needs no
+    // comparison of characters, and an equal one is kept to be that string.
+    if (fOpenedIndex >= 0 && name.size() == fOpenedName.size()) {
+        if (name.constData() == fOpenedName.constData())
+            return fOpenedIndex;
+        if (name == fOpenedName) {
+            fOpenedName = name;
+            return fOpenedIndex;
+        }
+    }
     const int index = IndexOf(name);
     if (index < 0 || (ExactCase && fNames.at(index) != name)) {
         Forget();

@@ -90,11 +90,13 @@ public:
     void Clear();
     void NewLanguage();
 
-private:
-    // The global strings for an empty name, else the opened smart lexicon or
-    // null.
+    // The global strings for an empty name, else the smart lexicon of that
+    // exact name or null. The pointer stays valid until the lexicon is
+    // removed or the data cleared.
     const TNamedItems *Collection(const QString &lexName) const;
     TNamedItems *Collection(const QString &lexName);
+
+private:
     // Smart lexicons open by their exact name only: a name that differs in
     // letter case finds the lexicon but does not open it.
     int OpenLexicon(const QString &name) const { return Names.Open(name, true); }

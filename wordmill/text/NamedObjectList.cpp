@@ -54,11 +54,11 @@ std::pair<int, int> ChunkCounts::Locate(int index) const
     return {position, remaining};
 }
 
-size_t HashSlots::Hash(QStringView s)
+quint32 HashSlots::Hash(QStringView s)
 {
     // Seeded per process: a crafted language file cannot line its texts up
     // on one chain of slots.
-    return qHash(s, QHashSeed::globalSeed());
+    return quint32(qHash(s, QHashSeed::globalSeed()));
 }
 
 void HashSlots::Reset()
@@ -66,6 +66,64 @@ void HashSlots::Reset()
     fSlots.clear();
     fSlots.shrink_to_fit();
     fUsed = 0;
+}
+
+void HashSlots::Reserve(qsizetype count)
+{
+    // At most half the slots are used, so that probes stay short.
+    std::size_t wanted = 16;
+    while (wanted < std::size_t(count) * 2)
+        wanted *= 2;
+    if (wanted <= fSlots.size())
+        return;
+    std::vector<Slot> old = std::move(fSlots);
+    fSlots.assign(wanted, Slot{0, 0});
+    for (const Slot slot : old) {
+        if (slot.id)
+            Place(slot);
+    }
+}
+
+void HashSlots::Place(Slot slot)
+{
+    const std::size_t mask = fSlots.size() - 1;
+    std::size_t i = slot.hash & mask;
+    while (fSlots[i].id)
+        i = (i + 1) & mask;
+    fSlots[i] = slot;
+}
+
+void HashSlots::Insert(quint32 id, quint32 hash)
+{
+    if (std::size_t(fUsed + 1) * 2 > fSlots.size())
+        Reserve(fUsed + 1);
+    Place(Slot{id + 1, hash});
+    ++fUsed;
+}
+
+void HashSlots::Remove(quint32 id, quint32 hash)
+{
+    if (fSlots.empty())
+        return;
+    const std::size_t mask = fSlots.size() - 1;
+    std::size_t i = hash & mask;
+    while (fSlots[i].id && fSlots[i].id != id + 1)
+        i = (i + 1) & mask;
+    if (!fSlots[i].id)
+        return;
+    // Backward shift: move later entries of the run into the hole so that
+    // every entry stays reachable from its home slot.
+    std::size_t hole = i;
+    for (std::size_t j = (i + 1) & mask; fSlots[j].id; j = (j + 1) & mask) {
+        const std::size_t home = fSlots[j].hash & mask;
+        const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
+        if (movable) {
+            fSlots[hole] = fSlots[j];
+            hole = j;
+        }
+    }
+    fSlots[hole] = Slot{0, 0};
+    --fUsed;
 }
 
 } // namespace wordmill::detail

@@ -35,98 +35,49 @@ private:
 };
 
 // An open-addressing table of entry numbers, found by the hash of their
-// strings. It keeps no strings itself: the owner tells the hash of an entry
-// and whether an entry holds a given string.
+// strings. It keeps no strings itself, only each entry's hash beside its
+// number: a probe compares hashes without visiting the entry, and the table
+// grows without asking for any string again. The owner tells whether an
+// entry holds a given string.
 class HashSlots
 {
 public:
-    static size_t Hash(QStringView s);
+    static quint32 Hash(QStringView s);
 
     bool IsBuilt() const { return !fSlots.empty(); }
     void Reset();
-    // Makes room for `count` entries (rehashing those present with
-    // `hashOf(id)`).
-    template <typename HashOf> void Reserve(qsizetype count, HashOf hashOf);
-    // The entry holding the string, or -1. `matches(id)` compares.
-    template <typename Matches> qint64 Find(size_t hash, Matches matches) const;
+    // Makes room for `count` entries.
+    void Reserve(qsizetype count);
+    // The entry holding the string, or -1. `matches(id)` compares; it is
+    // asked only of entries whose hash equals `hash`.
+    template <typename Matches> qint64 Find(quint32 hash, Matches matches) const;
     // Adds an entry whose string is not present yet.
-    template <typename HashOf> void Insert(quint32 id, size_t hash, HashOf hashOf);
-    // Removes an entry; `hashOf(id)` tells the hash of every entry.
-    template <typename HashOf> void Remove(quint32 id, size_t hash, HashOf hashOf);
+    void Insert(quint32 id, quint32 hash);
+    // Removes an entry.
+    void Remove(quint32 id, quint32 hash);
 
 private:
-    // Entry number + 1 per slot; 0 is a free slot.
-    std::vector<quint32> fSlots;
+    struct Slot
+    {
+        quint32 id; // entry number + 1; 0 is a free slot
+        quint32 hash;
+    };
+    void Place(Slot slot);
+
+    std::vector<Slot> fSlots;
     qsizetype fUsed = 0;
 };
 
-template <typename HashOf> void HashSlots::Reserve(qsizetype count, HashOf hashOf)
-{
-    // At most half the slots are used, so that probes stay short.
-    std::size_t wanted = 16;
-    while (wanted < std::size_t(count) * 2)
-        wanted *= 2;
-    if (wanted <= fSlots.size())
-        return;
-    std::vector<quint32> old = std::move(fSlots);
-    fSlots.assign(wanted, 0);
-    const std::size_t mask = wanted - 1;
-    for (const quint32 slot : old) {
-        if (!slot)
-            continue;
-        std::size_t i = hashOf(slot - 1) & mask;
-        while (fSlots[i])
-            i = (i + 1) & mask;
-        fSlots[i] = slot;
-    }
-}
-
-template <typename Matches> qint64 HashSlots::Find(size_t hash, Matches matches) const
+template <typename Matches> qint64 HashSlots::Find(quint32 hash, Matches matches) const
 {
     if (fSlots.empty())
         return -1;
     const std::size_t mask = fSlots.size() - 1;
-    for (std::size_t i = hash & mask; fSlots[i]; i = (i + 1) & mask) {
-        if (matches(fSlots[i] - 1))
-            return fSlots[i] - 1;
+    for (std::size_t i = hash & mask; fSlots[i].id; i = (i + 1) & mask) {
+        if (fSlots[i].hash == hash && matches(fSlots[i].id - 1))
+            return fSlots[i].id - 1;
     }
     return -1;
-}
-
-template <typename HashOf> void HashSlots::Insert(quint32 id, size_t hash, HashOf hashOf)
-{
-    Reserve(fUsed + 1, hashOf);
-    const std::size_t mask = fSlots.size() - 1;
-    std::size_t i = hash & mask;
-    while (fSlots[i])
-        i = (i + 1) & mask;
-    fSlots[i] = id + 1;
-    ++fUsed;
-}
-
-template <typename HashOf> void HashSlots::Remove(quint32 id, size_t hash, HashOf hashOf)
-{
-    if (fSlots.empty())
-        return;
-    const std::size_t mask = fSlots.size() - 1;
-    std::size_t i = hash & mask;
-    while (fSlots[i] && fSlots[i] != id + 1)
-        i = (i + 1) & mask;
-    if (!fSlots[i])
-        return;
-    // Backward shift: move later entries of the run into the hole so that
-    // every entry stays reachable from its home slot.
-    std::size_t hole = i;
-    for (std::size_t j = (i + 1) & mask; fSlots[j]; j = (j + 1) & mask) {
-        const std::size_t home = hashOf(fSlots[j] - 1) & mask;
-        const bool movable = hole <= j ? (home <= hole || home > j) : (home <= hole && home > j);
-        if (movable) {
-            fSlots[hole] = fSlots[j];
-            hole = j;
-        }
-    }
-    fSlots[hole] = 0;
-    --fUsed;
 }
 
 } // namespace detail
@@ -146,7 +97,8 @@ template <typename HashOf> void HashSlots::Remove(quint32 id, size_t hash, HashO
 // inside one chunk), and a string that sorts after every present one is
 // appended without a search, so lists read from files written in key order
 // build in linear time. Lookups of an object by its string go through a hash
-// table, made on the first such lookup of a list of some size.
+// table, kept from the time the list reaches some size (or made on the first
+// such lookup after a bulk build).
 template <typename T> class TNamedObjectList
 {
 public:
@@ -216,7 +168,6 @@ private:
     {
         QString key;
         std::optional<T> object;
-        size_t hash = 0;
     };
     // An entry of the sort order: the entry's number and a view of its
     // string, so that a search reads the strings without visiting the pool.
@@ -244,7 +195,7 @@ private:
     static constexpr int FirstBlockBits = 4;
 
     static std::pair<std::size_t, std::size_t> BlockOf(quint32 id);
-    Entry &At(quint32 id) const;
+    Q_ALWAYS_INLINE Entry &At(quint32 id) const;
     quint32 NewEntry();
     void FreeEntry(quint32 id);
     const QString &KeyOf(quint32 id) const { return At(id).key; }
@@ -287,7 +238,8 @@ template <typename T> std::pair<std::size_t, std::size_t> TNamedObjectList<T>::B
     return {std::size_t(block), id - (1u << (block + FirstBlockBits - 1))};
 }
 
-template <typename T> typename TNamedObjectList<T>::Entry &TNamedObjectList<T>::At(quint32 id) const
+template <typename T>
+Q_ALWAYS_INLINE typename TNamedObjectList<T>::Entry &TNamedObjectList<T>::At(quint32 id) const
 {
     const auto [block, offset] = BlockOf(id);
     return fBlocks[block][offset];
@@ -357,11 +309,8 @@ template <typename T> T *TNamedObjectList<T>::ObjectOf(QStringView s) const
         return object ? &*object : nullptr;
     }
     EnsureHash();
-    const size_t hash = detail::HashSlots::Hash(s);
-    const qint64 id = fHash.Find(hash, [this, hash, s](quint32 candidate) {
-        const Entry &entry = At(candidate);
-        return entry.hash == hash && entry.key == s;
-    });
+    const qint64 id = fHash.Find(detail::HashSlots::Hash(s),
+                                 [this, s](quint32 candidate) { return At(candidate).key == s; });
     if (id < 0)
         return nullptr;
     std::optional<T> &object = At(quint32(id)).object;
@@ -416,7 +365,7 @@ template <typename T> void TNamedObjectList<T>::Delete(int index)
     chunk.erase(chunk.begin() + offset);
     --fCount;
     if (fHash.IsBuilt())
-        fHash.Remove(id, At(id).hash, [this](quint32 other) { return At(other).hash; });
+        fHash.Remove(id, detail::HashSlots::Hash(At(id).key));
     FreeEntry(id);
     if (chunk.empty()) {
         fChunks.erase(fChunks.begin() + chunkIndex);
@@ -573,10 +522,12 @@ quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, const QSt
     const quint32 id = NewEntry();
     Entry &entry = At(id);
     entry.key = key ? *key : s.toString();
-    if (fHash.IsBuilt()) {
-        entry.hash = detail::HashSlots::Hash(s);
-        fHash.Insert(id, entry.hash, [this](quint32 other) { return At(other).hash; });
-    }
+    // The table is made once the list reaches some size and then kept up
+    // to date, while the new string is still at hand.
+    if (!fHash.IsBuilt() && fCount + 1 >= HashFrom)
+        EnsureHash();
+    if (fHash.IsBuilt())
+        fHash.Insert(id, detail::HashSlots::Hash(s));
     ++fCount;
     const Ref ref = RefOf(id);
     if (fChunks.empty()) {
@@ -610,14 +561,10 @@ template <typename T> void TNamedObjectList<T>::EnsureHash() const
 {
     if (fHash.IsBuilt() || fCount == 0)
         return;
-    auto hashOf = [this](quint32 id) { return At(id).hash; };
-    fHash.Reserve(fCount, hashOf);
+    fHash.Reserve(fCount);
     for (const Chunk &chunk : fChunks) {
-        for (const Ref &ref : chunk) {
-            Entry &entry = At(ref.id);
-            entry.hash = detail::HashSlots::Hash(entry.key);
-            fHash.Insert(ref.id, entry.hash, hashOf);
-        }
+        for (const Ref &ref : chunk)
+            fHash.Insert(ref.id, detail::HashSlots::Hash(ref.Key()));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "OneLineForm.h"
 
+#include "CharScan_p.h"
+
 using namespace Qt::StringLiterals;
 
 namespace wordmill {
@@ -58,11 +60,13 @@ void DecodeControlChars(QString &S)
     qsizetype PendingStart = 0; // start of the text not yet copied to Result
     bool Decoded = false;
 
-    // Most texts hold no escape at all: find the first apostrophe with the
-    // library's vectorised search instead of walking every character.
-    qsizetype I = S.indexOf(Apostrophe);
-    if (I < 0)
+    // Most texts hold no escape at all: find the first apostrophe eight
+    // characters at a time instead of walking every character.
+    const char16_t *const Begin = QStringView(S).utf16();
+    const char16_t *const First = scan::FindChar(Begin, Begin + Len, Apostrophe);
+    if (First == Begin + Len)
         return;
+    qsizetype I = First - Begin;
     while (I < Len) {
         if (Data[I] != Apostrophe) {
             ++I;

@@ -18,8 +18,17 @@ public:
 
     /// A copy of Text sharing the arena's current block.
     QString Add(QStringView Text);
+    /// Add, unless Text holds a character below 32: then Out is left alone
+    /// and the result is false. One pass over the text does both.
+    bool AddWithoutControlChars(QStringView Text, QString &Out);
 
 private:
+    // Room for size characters and a null in the current block, or null
+    // when the text goes to storage of its own.
+    char16_t *Room(qsizetype size);
+    // The text of size characters just written at `at`.
+    QString Commit(char16_t *at, qsizetype size);
+
     QString::DataPointer fBlock;
     qsizetype fUsed = 0;
 };
