@@ -196,12 +196,12 @@ public:
     bool Component(const TLangFileComponentView &line) override
     {
         quint16 changeable = line.Changeable;
-        const QString key =
-            ComposeLineID(line.CompName, line.OwnerName, line.PropertyID, line.ItemAddr);
+        const QStringView key = ComposeLineID(line.CompName, line.OwnerName, line.PropertyID,
+                                              line.ItemAddr, KeyBuffer);
         if ((Flags & llMarkOld) && !d.SpanClients.IsRegistered(Registered(line)))
             changeable |= ChangeableOld;
         bool added = false;
-        TStructItem &item = d.DataStruct.FindOrAddLine(key, added);
+        TStructItem &item = d.DataStruct.FindOrAddLine(key, added, Arena);
         // "%NOTRANS" keeps the inherited translation as this language's own;
         // the editor's load takes every line as it is.
         if (added || (Flags & llAddLines) || (changeable & ChangeableTranslatable))
@@ -270,6 +270,7 @@ private:
     const QString FormLexiconName;
     const std::function<void(const TLangFileHeaderView &)> LoadSuperior;
     TTextArena Arena;
+    TLineIDBuffer KeyBuffer;
     QString LexiconName;
     // The smart lexicon the pairs go to; the global strings before any.
     TNamedItems *SmartItems = &d.SmartLexicon.GlobalLexicon();

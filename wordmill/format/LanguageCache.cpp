@@ -342,9 +342,9 @@ TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
     TLanguageCacheSnapshot snapshot;
     snapshot.Lines.reserve(Lines.Count());
     Lines.ForEachLine([&](const QString &lineID, const TStructItem *item) {
-        snapshot.Lines.append({lineID, item ? item->Translation : QString(),
-                               item ? item->Descent : DescentNone,
-                               item ? item->Changeable : quint16(0)});
+        snapshot.Lines.emplace_back(lineID, item ? item->Translation : QString(),
+                                    item ? item->Descent : DescentNone,
+                                    item ? item->Changeable : quint16(0));
     });
 
     snapshot.Lexicons.reserve(Lexicons.LexiconCount());
@@ -356,10 +356,10 @@ TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
             lexicon.Items.reserve(items->Count());
             for (int n = 0; n <= max; ++n) {
                 if (items->IsIncluded(n))
-                    lexicon.Items.append({quint32(n), items->Get(n), items->LangDescent(n)});
+                    lexicon.Items.emplace_back(quint32(n), items->Get(n), items->LangDescent(n));
             }
         }
-        snapshot.Lexicons.append(std::move(lexicon));
+        snapshot.Lexicons.push_back(std::move(lexicon));
     }
 
     // In one pass over each list's sort order: reaching the pairs by
@@ -371,14 +371,14 @@ TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
             return lexicon;
         lexicon.Pairs.reserve(items->Count());
         items->Items().ForEach([&](const QString &designed, const TLangTranslation *pair) {
-            lexicon.Pairs.append({designed, pair ? pair->Translation : QString(),
-                                  pair ? pair->Descent : DescentNone});
+            lexicon.Pairs.emplace_back(designed, pair ? pair->Translation : QString(),
+                                       pair ? pair->Descent : DescentNone);
         });
         return lexicon;
     };
-    snapshot.SmartLexicons.append(pairs(QString(), &Smart.GlobalLexicon()));
+    snapshot.SmartLexicons.push_back(pairs(QString(), &Smart.GlobalLexicon()));
     for (int l = 0; l < Smart.LexiconCount(); ++l)
-        snapshot.SmartLexicons.append(pairs(Smart.LexiconName(l), Smart.LexiconAt(l)));
+        snapshot.SmartLexicons.push_back(pairs(Smart.LexiconName(l), Smart.LexiconAt(l)));
     return snapshot;
 }
 

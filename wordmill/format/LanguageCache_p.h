@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <stop_token>
+#include <vector>
 
 class QIODevice;
 
@@ -83,7 +84,7 @@ struct TLanguageCacheSnapshot
     struct Lexicon
     {
         QString Name;
-        QList<Item> Items;
+        std::vector<Item> Items;
     };
     struct Pair
     {
@@ -94,12 +95,12 @@ struct TLanguageCacheSnapshot
     struct SmartLexicon
     {
         QString Name; // empty for the global strings
-        QList<Pair> Pairs;
+        std::vector<Pair> Pairs;
     };
-    QList<Line> Lines;
-    QList<Lexicon> Lexicons;
+    std::vector<Line> Lines;
+    std::vector<Lexicon> Lexicons;
     // The global strings first, then every smart lexicon.
-    QList<SmartLexicon> SmartLexicons;
+    std::vector<SmartLexicon> SmartLexicons;
 };
 
 TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,

@@ -44,6 +44,15 @@ struct IdLine
     QStringView value;
 };
 
+// Position of the first c in text from `from` on, or -1.
+qsizetype indexOf(QStringView text, char16_t c, qsizetype from)
+{
+    const char16_t *const begin = text.utf16();
+    const char16_t *const end = begin + text.size();
+    const char16_t *const found = scan::FindChar(begin + from, end, c);
+    return found == end ? -1 : found - begin;
+}
+
 // Position of the first tab of line, or -1; the ID before it is short, so a
 // plain loop finds it sooner than a search made for long texts.
 qsizetype tabIndex(QStringView line)
@@ -125,10 +134,14 @@ QStringView quotedView(QStringView line)
     // The usual line: the text's quotes are its first and last character.
     if (line.size() >= 2 && line.front() == u'"' && line.back() == u'"')
         return line.sliced(1, line.size() - 2);
-    const qsizetype first = line.indexOf(u'"');
+    const qsizetype first = indexOf(line, u'"', 0);
     if (first < 0)
         return {};
-    const qsizetype last = line.lastIndexOf(u'"');
+    // A component line: the fields after the text are short, so a plain
+    // loop from the end finds the closing quote soonest.
+    qsizetype last = line.size() - 1;
+    while (last > first && line[last] != u'"')
+        --last;
     if (last <= first)
         return {};
     return line.sliced(first + 1, last - first - 1);
@@ -280,7 +293,7 @@ QStringView fieldFrom(QStringView value, qsizetype start)
 {
     if (start < 0)
         return {};
-    const qsizetype end = value.indexOf(u';', start);
+    const qsizetype end = indexOf(value, u';', start);
     return end < 0 ? QStringView() : value.sliced(start, end - start);
 }
 
@@ -300,8 +313,8 @@ ComponentKeys scanComponentKeys(QStringView value)
 {
     using namespace LangFileKey;
     ComponentKeys keys;
-    for (qsizetype p = value.indexOf(u'%'); p >= 0 && p + 1 < value.size();
-         p = value.indexOf(u'%', p + 1)) {
+    for (qsizetype p = indexOf(value, u'%', 0); p >= 0 && p + 1 < value.size();
+         p = indexOf(value, u'%', p + 1)) {
         const QStringView rest = value.sliced(p);
         switch (rest[1].unicode()) {
         case u'C':

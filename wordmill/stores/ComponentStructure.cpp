@@ -3,6 +3,7 @@
 #include <wordmill/stores/LineID.h>
 #include <wordmill/stores/PropertyNames.h>
 #include <wordmill/text/OneLineForm.h> // EncodeControlChars
+#include <wordmill/text/TextArena.h>
 #include <wordmill/text/TextHelpers.h> // ContainsLetter
 
 #include <memory>
@@ -157,6 +158,17 @@ TStructItem &TComponentStructure::FindOrAddLine(const QString &lineID, bool &add
     TStructItem &item = Lines.FindOrAdd(
         lineID, [] { return TStructItem(); }, &added, &index, &lineID);
     // Keep the remembered line the same line although its index moved.
+    if (added && fLastFoundIndex >= index)
+        ++fLastFoundIndex;
+    return item;
+}
+
+TStructItem &TComponentStructure::FindOrAddLine(QStringView lineID, bool &added,
+                                                TTextArena &arena)
+{
+    int index = -1;
+    TStructItem &item = Lines.FindOrAddKeyed(
+        lineID, [&] { return arena.Add(lineID); }, [] { return TStructItem(); }, &added, &index);
     if (added && fLastFoundIndex >= index)
         ++fLastFoundIndex;
     return item;

@@ -8,6 +8,8 @@
 
 namespace wordmill {
 
+class TTextArena;
+
 // Maps every translatable text of a form's components to one line, keyed by
 // component name, owner name, property-type number and item address (see
 // ComposeLineID). It serves as the design structure of a client, as the
@@ -74,6 +76,9 @@ public:
     // The line with that key, added (no text, descent 255, changeable 0)
     // when there is none, after one search; `added` tells which.
     TStructItem &FindOrAddLine(const QString &lineID, bool &added);
+    // The same for a key given as a view: a new line's key is copied into
+    // `arena`.
+    TStructItem &FindOrAddLine(QStringView lineID, bool &added, TTextArena &arena);
 
     // Adds the line, or replaces translation, descent and changeable of the
     // line with the same key.

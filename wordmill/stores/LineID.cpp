@@ -29,36 +29,71 @@ OwnerSpan FindOwner(QStringView lineID)
 
 } // namespace
 
+namespace {
+
+// The decimal digits of a property-type number, written at the end of a
+// small buffer.
+class PropertyNumber
+{
+public:
+    explicit PropertyNumber(int propertyType)
+    {
+        unsigned value = propertyType < 0 ? 0u - unsigned(propertyType) : unsigned(propertyType);
+        do {
+            *--fDigits = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value);
+        if (propertyType < 0)
+            *--fDigits = u'-';
+    }
+    QStringView Text() const { return QStringView(fDigits, std::end(fNumber) - fDigits); }
+
+private:
+    char16_t fNumber[12];
+    char16_t *fDigits = std::end(fNumber);
+};
+
+qsizetype lineIDSize(QStringView compName, QStringView ownerName, QStringView number,
+                     QStringView itemAddr)
+{
+    return compName.size() + ownerName.size() + number.size() + itemAddr.size() + 3;
+}
+
+void writeLineID(char16_t *out, QStringView compName, QStringView ownerName, QStringView number,
+                 QStringView itemAddr)
+{
+    const auto put = [&out](QStringView part) {
+        out = std::copy(part.utf16(), part.utf16() + part.size(), out);
+    };
+    put(compName);
+    *out++ = OwnerSeparator.unicode();
+    put(ownerName);
+    *out++ = PropertySeparator.unicode();
+    put(number);
+    *out++ = AddressSeparator.unicode();
+    put(itemAddr);
+}
+
+} // namespace
+
 QString ComposeLineID(QStringView compName, QStringView ownerName, int propertyType,
                       QStringView itemAddr)
 {
     // One allocation: the number is written into a small buffer first.
-    char16_t number[12];
-    char16_t *digits = std::end(number);
-    unsigned value = propertyType < 0 ? 0u - unsigned(propertyType) : unsigned(propertyType);
-    do {
-        *--digits = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value);
-    if (propertyType < 0)
-        *--digits = u'-';
-    const QStringView numberText(digits, std::end(number) - digits);
-
-    QString key(compName.size() + ownerName.size() + numberText.size() + itemAddr.size() + 3,
-                Qt::Uninitialized);
-    QChar *out = key.data();
-    const auto put = [&out](QStringView part) {
-        std::copy(part.begin(), part.end(), out);
-        out += part.size();
-    };
-    put(compName);
-    *out++ = OwnerSeparator;
-    put(ownerName);
-    *out++ = PropertySeparator;
-    put(numberText);
-    *out++ = AddressSeparator;
-    put(itemAddr);
+    const PropertyNumber number(propertyType);
+    QString key(lineIDSize(compName, ownerName, number.Text(), itemAddr), Qt::Uninitialized);
+    writeLineID(reinterpret_cast<char16_t *>(key.data()), compName, ownerName, number.Text(),
+                itemAddr);
     return key;
+}
+
+QStringView ComposeLineID(QStringView compName, QStringView ownerName, int propertyType,
+                          QStringView itemAddr, TLineIDBuffer &buffer)
+{
+    const PropertyNumber number(propertyType);
+    buffer.resize(lineIDSize(compName, ownerName, number.Text(), itemAddr));
+    writeLineID(buffer.data(), compName, ownerName, number.Text(), itemAddr);
+    return QStringView(buffer.constData(), buffer.size());
 }
 
 TLineIDParts SplitLineID(QStringView lineID)

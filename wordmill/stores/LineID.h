@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 namespace wordmill {
 
@@ -24,6 +25,11 @@ struct TLineIDParts
 // key, so it never holds a running number.
 QString ComposeLineID(QStringView compName, QStringView ownerName, int propertyType,
                       QStringView itemAddr);
+// The same key composed in `buffer`, for a key that is only looked up or
+// copied elsewhere; the view lives as long as the buffer is unchanged.
+using TLineIDBuffer = QVarLengthArray<char16_t, 128>;
+QStringView ComposeLineID(QStringView compName, QStringView ownerName, int propertyType,
+                          QStringView itemAddr, TLineIDBuffer &buffer);
 
 // Takes a key apart from the left: the component name runs to the first "@",
 // the owner name to the next "#", the number to the next "[", and the item

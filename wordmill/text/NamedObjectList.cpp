@@ -58,7 +58,8 @@ quint32 HashSlots::Hash(QStringView s)
 {
     // Seeded per process: a crafted language file cannot line its texts up
     // on one chain of slots.
-    return quint32(qHash(s, QHashSeed::globalSeed()));
+    static const size_t seed = QHashSeed::globalSeed();
+    return quint32(qHashBits(s.data(), size_t(s.size()) * sizeof(QChar), seed));
 }
 
 void HashSlots::Reset()

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -138,6 +139,11 @@ public:
     template <typename Make>
     T &FindOrAdd(QStringView s, Make make, bool *inserted = nullptr, int *index = nullptr,
                  const QString *key = nullptr);
+    // FindOrAdd for a string made only when it is added: makeKey() returns
+    // `s` as the QString to keep.
+    template <typename MakeKey, typename Make>
+    T &FindOrAddKeyed(QStringView s, MakeKey makeKey, Make make, bool *inserted = nullptr,
+                      int *index = nullptr);
 
     // Removes the entry at `index` and frees its object; ignored outside.
     void Delete(int index);
@@ -212,7 +218,7 @@ private:
     int PositionOf(const Slot &slot) const;
     quint32 IdAt(int index) const;
     // Inserts a new entry for `s` at `slot` and returns its number.
-    quint32 InsertAt(const Slot &slot, QStringView s, const QString *key);
+    quint32 InsertAt(const Slot &slot, QStringView s, QString key);
     void EnsureHash() const;
     void RebuildCounts();
     void ReleaseAll();
@@ -309,8 +315,13 @@ template <typename T> T *TNamedObjectList<T>::ObjectOf(QStringView s) const
         return object ? &*object : nullptr;
     }
     EnsureHash();
-    const qint64 id = fHash.Find(detail::HashSlots::Hash(s),
-                                 [this, s](quint32 candidate) { return At(candidate).key == s; });
+    // Equal hashes nearly always mean equal strings: the comparison is a
+    // plain one of the code units.
+    const qint64 id = fHash.Find(detail::HashSlots::Hash(s), [this, s](quint32 candidate) {
+        const QString &key = At(candidate).key;
+        return key.size() == s.size() &&
+               std::memcmp(key.constData(), s.data(), size_t(s.size()) * sizeof(QChar)) == 0;
+    });
     if (id < 0)
         return nullptr;
     std::optional<T> &object = At(quint32(id)).object;
@@ -324,7 +335,7 @@ int TNamedObjectList<T>::AddObject(const QString &s, std::unique_ptr<T> object)
     const int position = PositionOf(slot);
     if (slot.found)
         return position;
-    const quint32 id = InsertAt(slot, s, &s);
+    const quint32 id = InsertAt(slot, s, s);
     if (object)
         At(id).object.emplace(std::move(*object));
     return position;
@@ -334,6 +345,15 @@ template <typename T>
 template <typename Make>
 T &TNamedObjectList<T>::FindOrAdd(QStringView s, Make make, bool *inserted, int *index,
                                   const QString *key)
+{
+    return FindOrAddKeyed(
+        s, [s, key] { return key ? *key : s.toString(); }, make, inserted, index);
+}
+
+template <typename T>
+template <typename MakeKey, typename Make>
+T &TNamedObjectList<T>::FindOrAddKeyed(QStringView s, MakeKey makeKey, Make make, bool *inserted,
+                                       int *index)
 {
     const Slot slot = PlaceOf(s);
     if (slot.found) {
@@ -347,7 +367,7 @@ T &TNamedObjectList<T>::FindOrAdd(QStringView s, Make make, bool *inserted, int 
         return *object;
     }
     const int position = PositionOf(slot);
-    const quint32 id = InsertAt(slot, s, key);
+    const quint32 id = InsertAt(slot, s, makeKey());
     if (inserted)
         *inserted = true;
     if (index)
@@ -517,11 +537,11 @@ template <typename T> quint32 TNamedObjectList<T>::IdAt(int index) const
 }
 
 template <typename T>
-quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, const QString *key)
+quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, QString key)
 {
     const quint32 id = NewEntry();
     Entry &entry = At(id);
-    entry.key = key ? *key : s.toString();
+    entry.key = std::move(key);
     // The table is made once the list reaches some size and then kept up
     // to date, while the new string is still at hand.
     if (!fHash.IsBuilt() && fCount + 1 >= HashFrom)

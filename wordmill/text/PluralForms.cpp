@@ -1,5 +1,7 @@
 #include "PluralForms.h"
 
+#include "CharScan_p.h"
+
 #include <wordmill/text/OneLineForm.h>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +29,10 @@ QString JoinPluralForms(const QStringList &Forms)
 
 QString PluralForm(const QString &Text, int Index)
 {
-    if (!HasPluralForms(Text))
+    // Asked for every lexicon item handed out: most hold a single form.
+    const char16_t *const begin = QStringView(Text).utf16();
+    const char16_t *const end = begin + Text.size();
+    if (scan::FindChar(begin, end, PluralSeparator.unicode()) == end)
         return Text;
     const QStringList forms = SplitPluralForms(Text);
     return forms.at(qBound(0, Index, int(forms.size()) - 1));

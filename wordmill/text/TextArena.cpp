@@ -6,29 +6,13 @@
 
 namespace wordmill {
 
-char16_t *TTextArena::Room(qsizetype size)
+char16_t *TTextArena::NewBlock(qsizetype size)
 {
     if (size > BlockSize / 4)
         return nullptr;
-    if (!fBlock.d_ptr() || fUsed + size + 1 > BlockSize) {
-        fBlock = QString::DataPointer(QTypedArrayData<char16_t>::allocate(BlockSize));
-        fUsed = 0;
-        if (!fBlock.d_ptr())
-            return nullptr; // no block: let the plain copy say so
-    }
-    return fBlock.data() + fUsed;
-}
-
-QString TTextArena::Commit(char16_t *at, qsizetype size)
-{
-    // Each text ends in a null character, as every QString's data does, for
-    // callers that hand utf16() to an interface that expects one.
-    at[size] = u'\0';
-    fUsed += size + 1;
-    // One more reference to the block. A text that later holds the only
-    // reference may grow into the block; no one else sees it then.
-    fBlock.d_ptr()->ref();
-    return QString(QString::DataPointer(fBlock.d_ptr(), at, size));
+    fBlock = QString::DataPointer(QTypedArrayData<char16_t>::allocate(BlockSize));
+    fUsed = 0;
+    return fBlock.d_ptr() ? fBlock.data() : nullptr; // no block: let the plain copy say so
 }
 
 QString TTextArena::Add(QStringView Text)

@@ -25,9 +25,25 @@ public:
 private:
     // Room for size characters and a null in the current block, or null
     // when the text goes to storage of its own.
-    char16_t *Room(qsizetype size);
+    char16_t *Room(qsizetype size)
+    {
+        if (fBlock.d_ptr() && size <= BlockSize / 4 && fUsed + size + 1 <= BlockSize)
+            return fBlock.data() + fUsed;
+        return NewBlock(size);
+    }
+    char16_t *NewBlock(qsizetype size);
     // The text of size characters just written at `at`.
-    QString Commit(char16_t *at, qsizetype size);
+    QString Commit(char16_t *at, qsizetype size)
+    {
+        // Each text ends in a null character, as every QString's data does,
+        // for callers that hand utf16() to an interface that expects one.
+        at[size] = u'\0';
+        fUsed += size + 1;
+        // One more reference to the block. A text that later holds the only
+        // reference may grow into the block; no one else sees it then.
+        fBlock.d_ptr()->ref();
+        return QString(QString::DataPointer(fBlock.d_ptr(), at, size));
+    }
 
     QString::DataPointer fBlock;
     qsizetype fUsed = 0;
