@@ -325,3 +325,27 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"NoOwner", u"m"_s, u"m"_s, {}, {}, {}, false},
         SplitCase{"Empty", QString(), {}, {}, {}, {}, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A key composed in a buffer equals the one composed as a string, for short
+// keys, negative numbers and keys longer than the buffer holds in place.
+TEST(LineIDCompose, BufferAndStringAgree)
+{
+    struct Case
+    {
+        QString comp, owner, addr;
+        int property;
+        QString key;
+    };
+    const QString longName(300, u'n');
+    const Case cases[] = {
+        {u"Label1"_s, u"Form1"_s, {}, 0, u"Label1@Form1#0["_s},
+        {u"List"_s, u"F"_s, u"2,3.1"_s, 69, u"List@F#69[2,3.1"_s},
+        {{}, {}, {}, -12, u"@#-12["_s},
+        {longName, u"Form1"_s, longName, 65535, longName + u"@Form1#65535["_s + longName},
+    };
+    TLineIDBuffer buffer;
+    for (const Case &c : cases) {
+        EXPECT_EQ(ComposeLineID(c.comp, c.owner, c.property, c.addr), c.key);
+        EXPECT_EQ(ComposeLineID(c.comp, c.owner, c.property, c.addr, buffer), c.key);
+    }
+}

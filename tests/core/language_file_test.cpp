@@ -285,23 +285,31 @@ TEST_F(LanguageFiles, SaveErrorsReachTheCaller)
 }
 
 // A stored text escapes its control characters wherever they stand (the
-// search looks at several characters at once), and only those: characters
-// above U+7FFF are no control characters.
+// search looks at several characters at once, the last ones overlapping),
+// and only those: characters above U+7FFF are no control characters.
 TEST(LanguageFileText, OneLineTextEscapesControlCharactersAtEveryPosition)
 {
     TTextArena arena;
-    const QString plain = QString(u'a') + QChar(0x8000) + QChar(0xFFFF) + QString(28, u'b');
-    EXPECT_EQ(OneLineText(plain), plain);
-    EXPECT_EQ(OneLineText(plain, arena), plain);
-    for (const int at : {0, 1, 7, 8, 15, 16, 24, 30}) {
-        for (const char16_t control : {u'\t', u'\x01', u'\x1F'}) {
-            QString text = plain;
-            text[at] = QChar(control);
-            QString expected = text;
-            EncodeControlChars(expected);
-            EXPECT_NE(expected, text);
-            EXPECT_EQ(OneLineText(text), expected) << "at " << at;
-            EXPECT_EQ(OneLineText(text, arena), expected) << "at " << at;
+    for (const int length : {1, 2, 7, 8, 9, 15, 16, 17, 31}) {
+        QString plain(length, u'b');
+        plain[0] = u'a';
+        if (length > 2) {
+            plain[1] = QChar(0x8000);
+            plain[2] = QChar(0xFFFF);
+        }
+        EXPECT_EQ(OneLineText(plain), plain);
+        EXPECT_EQ(OneLineText(plain, arena), plain) << "length " << length;
+        for (int at = 0; at < length; ++at) {
+            for (const char16_t control : {u'\t', u'\x01', u'\x1F'}) {
+                QString text = plain;
+                text[at] = QChar(control);
+                QString expected = text;
+                EncodeControlChars(expected);
+                EXPECT_NE(expected, text);
+                EXPECT_EQ(OneLineText(text), expected) << "length " << length << " at " << at;
+                EXPECT_EQ(OneLineText(text, arena), expected)
+                    << "length " << length << " at " << at;
+            }
         }
     }
 }

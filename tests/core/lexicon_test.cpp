@@ -233,4 +233,17 @@ TEST(QualifiedName, NamesFollowTheOwner)
     EXPECT_EQ(QualifiedName(&unnamed), u"Form1"_s);
     EXPECT_EQ(QualifiedName(&orphan), QString());
     EXPECT_EQ(QualifiedName(nullptr), QString());
+
+    // The name asked for last is kept, and follows every rename and move.
+    EXPECT_EQ(QualifiedName(&named), u"Form1.Lexicon1"_s);
+    named.setObjectName(u"Lexicon9"_s);
+    EXPECT_EQ(QualifiedName(&named), u"Form1.Lexicon9"_s);
+    form.setObjectName(u"Form2"_s);
+    EXPECT_EQ(QualifiedName(&named), u"Form2.Lexicon9"_s);
+    TDataModule other;
+    other.setObjectName(u"Other"_s);
+    SetComponentOwner(&named, &other);
+    EXPECT_EQ(QualifiedName(&named), u"Other.Lexicon9"_s);
+    SetComponentOwner(&named, nullptr);
+    EXPECT_EQ(QualifiedName(&named), QString());
 }
