@@ -239,8 +239,17 @@ public:
 
     bool Pair(QStringView original, QStringView translation) override
     {
-        if (SmartItems)
-            SmartItems->Add(Stored(original), Stored(translation), DescentOwn);
+        if (!SmartItems)
+            return true;
+        // Design texts are looked up, seldom handed out: they are kept in
+        // one byte per character where they can be.
+        TCompactText kept;
+        if (Arena.AddCompactWithoutControlChars(original, kept)) {
+            SmartItems->Add(original, kept, Stored(translation), DescentOwn);
+        } else {
+            const QString designed = OneLineText(original);
+            SmartItems->Add(designed, Stored(translation), DescentOwn);
+        }
         return true;
     }
 

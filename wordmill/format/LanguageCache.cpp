@@ -56,6 +56,11 @@ qsizetype textSize(const QString &text)
     return TextMinSize + text.size() * 2;
 }
 
+qsizetype textSize(const TCompactText &text)
+{
+    return TextMinSize + text.size() * 2;
+}
+
 // The content hash goes over blocks of this size, one after the other, so
 // that the writer can hash and write a block at a time and a file can be
 // hashed a block at a time as it is read.
@@ -144,11 +149,20 @@ public:
     {
         Append(reinterpret_cast<const char *>(&value), sizeof value);
     }
-    void Text(const QString &text)
+    void Text(const QString &text) { Text(QStringView(text)); }
+    void Text(QStringView text)
     {
         Number(quint32(text.size()));
         Append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
         Number(quint16(0));
+    }
+    // The file keeps every text in UTF-16.
+    void Text(const TCompactText &text)
+    {
+        if (text.IsLatin1())
+            Text(text.ToString());
+        else
+            Text(text.Utf16());
     }
     // Starts a section of Size bytes; EndSection checks that it had them.
     void BeginSection(SectionKind kind, qsizetype size)
@@ -342,9 +356,10 @@ TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
     TLanguageCacheSnapshot snapshot;
     snapshot.Lines.reserve(Lines.Count());
     Lines.ForEachLine([&](const QString &lineID, const TStructItem *item) {
-        snapshot.Lines.emplace_back(lineID, item ? item->Translation : QString(),
-                                    item ? item->Descent : DescentNone,
-                                    item ? item->Changeable : quint16(0));
+        if (item)
+            snapshot.Lines.emplace_back(lineID, item->Translation, item->Descent, item->Changeable);
+        else
+            snapshot.Lines.emplace_back(lineID, QString(), DescentNone, quint16(0));
     });
 
     snapshot.Lexicons.reserve(Lexicons.LexiconCount());
@@ -370,9 +385,14 @@ TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
         if (!items)
             return lexicon;
         lexicon.Pairs.reserve(items->Count());
-        items->Items().ForEach([&](const QString &designed, const TLangTranslation *pair) {
-            lexicon.Pairs.emplace_back(designed, pair ? pair->Translation : QString(),
-                                       pair ? pair->Descent : DescentNone);
+        items->Items().ForEachKept([&](const TCompactText &designed,
+                                       const TLangTranslation *pair) {
+            // Two branches: a conditional expression would copy the
+            // translation twice.
+            if (pair)
+                lexicon.Pairs.emplace_back(designed, pair->Translation, pair->Descent);
+            else
+                lexicon.Pairs.emplace_back(designed, QString(), DescentNone);
         });
         return lexicon;
     };

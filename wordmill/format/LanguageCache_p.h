@@ -2,6 +2,7 @@
 
 #include <wordmill/format/FileStamp_p.h>
 #include <wordmill/stores/LangIDs.h>
+#include <wordmill/text/CompactText.h>
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -88,7 +89,7 @@ struct TLanguageCacheSnapshot
     };
     struct Pair
     {
-        QString Designed;
+        TCompactText Designed;
         QString Translated;
         quint16 Descent = 0;
     };

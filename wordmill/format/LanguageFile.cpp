@@ -64,7 +64,7 @@ qsizetype tabIndex(QStringView line)
     return near == line.size() ? -1 : line.indexOf(u'\t', near);
 }
 
-bool parseIdLine(QStringView line, IdLine &out)
+Q_ALWAYS_INLINE bool parseIdLine(QStringView line, IdLine &out)
 {
     // The usual ID, digits with an optional minus, too short to overflow
     // and followed by the tab, is read in the same pass that finds the tab.

@@ -92,6 +92,12 @@ void TNamedItems::Add(const QString &designed, const QString &translated, quint1
     fItems.AddLine(designed, translated, langDescent);
 }
 
+void TNamedItems::Add(QStringView designed, const TCompactText &kept, const QString &translated,
+                      quint16 langDescent)
+{
+    fItems.AddLine(designed, kept, translated, langDescent);
+}
+
 void TNamedItems::Write(int itemNr, const QString &text, quint16 langDescent)
 {
     if (TLangTranslation *item = fItems.Objects(itemNr))

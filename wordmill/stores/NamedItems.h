@@ -54,6 +54,9 @@ public:
 
     // Adds, keeping the translation of the closer language (see AddLine).
     void Add(const QString &designed, const QString &translated, quint16 langDescent);
+    // Add for a design text kept as `kept` (the same text as `designed`).
+    void Add(QStringView designed, const TCompactText &kept, const QString &translated,
+             quint16 langDescent);
     // Sets translation and descent at a position inside the list.
     void Write(int itemNr, const QString &text, quint16 langDescent);
     // Sets translation and descent of a present design text, or adds it.

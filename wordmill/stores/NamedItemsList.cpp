@@ -37,6 +37,12 @@ QString TNamedItemsList::GetBoth(int itemNr, quint16 &langDescent) const
 
 void TNamedItemsList::AddLine(const QString &designed, const QString &translated, quint16 descent)
 {
+    AddLine(designed, TCompactText(designed), translated, descent);
+}
+
+void TNamedItemsList::AddLine(QStringView designed, const TCompactText &kept,
+                              const QString &translated, quint16 descent)
+{
     if (designed.isEmpty())
         return;
     if (Count() >= MaxTexts) {
@@ -47,12 +53,12 @@ void TNamedItemsList::AddLine(const QString &designed, const QString &translated
         return;
     }
     bool inserted = false;
-    TLangTranslation &item = FindOrAdd(
-        designed,
+    TLangTranslation &item = FindOrAddKeyed(
+        designed, [&] { return kept; },
         [&] {
             return TLangTranslation{translated, descent};
         },
-        &inserted, nullptr, &designed);
+        &inserted, nullptr);
     if (!inserted && DescentLevel(item.Descent) >= DescentLevel(descent))
         item = TLangTranslation{translated, descent};
 }

@@ -28,6 +28,10 @@ public:
     // the closest language wins and equal closeness lets the later one win.
     // Nothing for an empty design text.
     void AddLine(const QString &designed, const QString &translated, quint16 descent);
+    // AddLine for a design text kept as `kept` (the same text as `designed`)
+    // when it is added.
+    void AddLine(QStringView designed, const TCompactText &kept, const QString &translated,
+                 quint16 descent);
     // Every descent below 254 moves one level of superior language further.
     void InheritAll();
 };

@@ -88,7 +88,7 @@ public:
 
     int Count() const { return fItems.Count(); }
     // The entry's key; empty outside the list.
-    const QString &Strings(int Index) const { return fItems.Strings(Index); }
+    QString Strings(int Index) const { return fItems.Strings(Index); }
     // The parts of an entry's key: the text as loaded, its context and its
     // disambiguation.
     QString Text(int Index) const;

@@ -62,6 +62,14 @@ quint32 HashSlots::Hash(QStringView s)
     return quint32(qHashBits(s.data(), size_t(s.size()) * sizeof(QChar), seed));
 }
 
+quint32 HashSlots::Hash(const TCompactText &s)
+{
+    if (!s.IsLatin1())
+        return Hash(s.Utf16());
+    // Rare: a table rebuilt or an entry removed. Lookups hash UTF-16.
+    return Hash(QStringView(s.ToString()));
+}
+
 void HashSlots::Reset()
 {
     fSlots.clear();

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <wordmill/text/CompactText.h>
+
 #include <QString>
 #include <QStringView>
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -44,6 +45,8 @@ class HashSlots
 {
 public:
     static quint32 Hash(QStringView s);
+    // The hash of the text's UTF-16 form.
+    static quint32 Hash(const TCompactText &s);
 
     bool IsBuilt() const { return !fSlots.empty(); }
     void Reset();
@@ -113,7 +116,7 @@ public:
     int Count() const { return fCount; }
 
     // The string at `index`; an empty string outside the list.
-    const QString &Strings(int index) const;
+    QString Strings(int index) const;
     // The object at `index`; null outside the list or when none is held.
     T *Objects(int index) const;
 
@@ -140,7 +143,7 @@ public:
     T &FindOrAdd(QStringView s, Make make, bool *inserted = nullptr, int *index = nullptr,
                  const QString *key = nullptr);
     // FindOrAdd for a string made only when it is added: makeKey() returns
-    // `s` as the QString to keep.
+    // `s` as the QString or TCompactText to keep.
     template <typename MakeKey, typename Make>
     T &FindOrAddKeyed(QStringView s, MakeKey makeKey, Make make, bool *inserted = nullptr,
                       int *index = nullptr);
@@ -153,6 +156,8 @@ public:
 
     // Calls fn(string, object) for every entry in sort order.
     template <typename Fn> void ForEach(Fn fn) const;
+    // ForEach with the strings as they are kept (const TCompactText &).
+    template <typename Fn> void ForEachKept(Fn fn) const;
 
     // Replaces the content by copies of `source`'s entries; `clone` turns a
     // const T& into a std::unique_ptr<T>. Null objects stay null.
@@ -172,19 +177,12 @@ public:
 private:
     struct Entry
     {
-        QString key;
+        TCompactText key;
         std::optional<T> object;
     };
-    // An entry of the sort order: the entry's number and a view of its
-    // string, so that a search reads the strings without visiting the pool.
-    struct Ref
-    {
-        const QChar *data;
-        quint32 size;
-        quint32 id;
-        QStringView Key() const { return QStringView(data, qsizetype(size)); }
-    };
-    using Chunk = std::vector<Ref>;
+    // A chunk of the sort order: entry numbers. A search compares strings
+    // in the pool, which keeps the order small.
+    using Chunk = std::vector<quint32>;
 
     struct Slot
     {
@@ -204,12 +202,7 @@ private:
     Q_ALWAYS_INLINE Entry &At(quint32 id) const;
     quint32 NewEntry();
     void FreeEntry(quint32 id);
-    const QString &KeyOf(quint32 id) const { return At(id).key; }
-    Ref RefOf(quint32 id) const
-    {
-        const QString &key = KeyOf(id);
-        return Ref{key.constData(), quint32(key.size()), id};
-    }
+    const TCompactText &KeyOf(quint32 id) const { return At(id).key; }
 
     Slot LowerBound(QStringView s) const;
     // LowerBound, with no search for a string that sorts after every
@@ -218,11 +211,11 @@ private:
     int PositionOf(const Slot &slot) const;
     quint32 IdAt(int index) const;
     // Inserts a new entry for `s` at `slot` and returns its number.
-    quint32 InsertAt(const Slot &slot, QStringView s, QString key);
+    quint32 InsertAt(const Slot &slot, QStringView s, TCompactText key);
     void EnsureHash() const;
     void RebuildCounts();
     void ReleaseAll();
-    void BuildFrom(std::vector<std::pair<QString, std::optional<T>>> &&sorted);
+    void BuildFrom(std::vector<std::pair<TCompactText, std::optional<T>>> &&sorted);
 
     // Pool blocks; entries from fPoolSize on are unused, fFree lists the
     // freed ones below it.
@@ -271,17 +264,16 @@ template <typename T> quint32 TNamedObjectList<T>::NewEntry()
 template <typename T> void TNamedObjectList<T>::FreeEntry(quint32 id)
 {
     Entry &entry = At(id);
-    entry.key = QString();
+    entry.key = TCompactText();
     entry.object.reset();
     fFree.push_back(id);
 }
 
-template <typename T> const QString &TNamedObjectList<T>::Strings(int index) const
+template <typename T> QString TNamedObjectList<T>::Strings(int index) const
 {
-    static const QString empty;
     if (index < 0 || index >= fCount)
-        return empty;
-    return KeyOf(IdAt(index));
+        return QString();
+    return KeyOf(IdAt(index)).ToString();
 }
 
 template <typename T> T *TNamedObjectList<T>::Objects(int index) const
@@ -311,16 +303,14 @@ template <typename T> T *TNamedObjectList<T>::ObjectOf(QStringView s) const
         const Slot slot = LowerBound(s);
         if (!slot.found)
             return nullptr;
-        std::optional<T> &object = At(fChunks[slot.chunk][slot.offset].id).object;
+        std::optional<T> &object = At(fChunks[slot.chunk][slot.offset]).object;
         return object ? &*object : nullptr;
     }
     EnsureHash();
     // Equal hashes nearly always mean equal strings: the comparison is a
     // plain one of the code units.
     const qint64 id = fHash.Find(detail::HashSlots::Hash(s), [this, s](quint32 candidate) {
-        const QString &key = At(candidate).key;
-        return key.size() == s.size() &&
-               std::memcmp(key.constData(), s.data(), size_t(s.size()) * sizeof(QChar)) == 0;
+        return At(candidate).key.Equals(s);
     });
     if (id < 0)
         return nullptr;
@@ -347,7 +337,8 @@ T &TNamedObjectList<T>::FindOrAdd(QStringView s, Make make, bool *inserted, int 
                                   const QString *key)
 {
     return FindOrAddKeyed(
-        s, [s, key] { return key ? *key : s.toString(); }, make, inserted, index);
+        s, [s, key] { return key ? TCompactText(*key) : TCompactText(s.toString()); }, make,
+        inserted, index);
 }
 
 template <typename T>
@@ -361,7 +352,7 @@ T &TNamedObjectList<T>::FindOrAddKeyed(QStringView s, MakeKey makeKey, Make make
             *inserted = false;
         if (index)
             *index = PositionOf(slot);
-        std::optional<T> &object = At(fChunks[slot.chunk][slot.offset].id).object;
+        std::optional<T> &object = At(fChunks[slot.chunk][slot.offset]).object;
         if (!object)
             object.emplace(make());
         return *object;
@@ -381,7 +372,7 @@ template <typename T> void TNamedObjectList<T>::Delete(int index)
         return;
     const auto [chunkIndex, offset] = fCounts.Locate(index);
     Chunk &chunk = fChunks[chunkIndex];
-    const quint32 id = chunk[offset].id;
+    const quint32 id = chunk[offset];
     chunk.erase(chunk.begin() + offset);
     --fCount;
     if (fHash.IsBuilt())
@@ -426,8 +417,18 @@ template <typename T> void TNamedObjectList<T>::ReplaceObject(int index, std::un
 template <typename T> template <typename Fn> void TNamedObjectList<T>::ForEach(Fn fn) const
 {
     for (const Chunk &chunk : fChunks) {
-        for (const Ref &ref : chunk) {
-            Entry &entry = At(ref.id);
+        for (const quint32 id : chunk) {
+            Entry &entry = At(id);
+            fn(std::as_const(entry.key).ToString(), entry.object ? &*entry.object : nullptr);
+        }
+    }
+}
+
+template <typename T> template <typename Fn> void TNamedObjectList<T>::ForEachKept(Fn fn) const
+{
+    for (const Chunk &chunk : fChunks) {
+        for (const quint32 id : chunk) {
+            Entry &entry = At(id);
             fn(std::as_const(entry.key), entry.object ? &*entry.object : nullptr);
         }
     }
@@ -439,9 +440,9 @@ void TNamedObjectList<T>::AssignFrom(const TNamedObjectList &source, Clone clone
 {
     if (&source == this)
         return;
-    std::vector<std::pair<QString, std::optional<T>>> copies;
+    std::vector<std::pair<TCompactText, std::optional<T>>> copies;
     copies.reserve(static_cast<std::size_t>(source.fCount));
-    source.ForEach([&](const QString &key, const T *object) {
+    source.ForEachKept([&](const TCompactText &key, const T *object) {
         std::optional<T> copy;
         if (object)
             copy.emplace(std::move(*clone(*object)));
@@ -462,8 +463,8 @@ template <typename T> template <typename Rename> bool TNamedObjectList<T>::Renam
     all.reserve(static_cast<std::size_t>(fCount));
     bool anyChanged = false;
     for (const Chunk &chunk : fChunks) {
-        for (const Ref &ref : chunk) {
-            QString key = At(ref.id).key;
+        for (const quint32 id : chunk) {
+            QString key = At(id).key.ToString();
             const bool changed = rename(key);
             anyChanged = anyChanged || changed;
             all.push_back(Renamed{std::move(key), std::nullopt, changed});
@@ -474,8 +475,8 @@ template <typename T> template <typename Rename> bool TNamedObjectList<T>::Renam
 
     std::size_t position = 0;
     for (const Chunk &chunk : fChunks) {
-        for (const Ref &ref : chunk)
-            all[position++].object = std::move(At(ref.id).object);
+        for (const quint32 id : chunk)
+            all[position++].object = std::move(At(id).object);
     }
     // Equal strings: the changed entry sorts first and is the one kept.
     std::stable_sort(all.begin(), all.end(), [](const Renamed &a, const Renamed &b) {
@@ -483,12 +484,14 @@ template <typename T> template <typename Rename> bool TNamedObjectList<T>::Renam
             return order < 0;
         return a.changed && !b.changed;
     });
-    std::vector<std::pair<QString, std::optional<T>>> sorted;
+    std::vector<std::pair<TCompactText, std::optional<T>>> sorted;
     sorted.reserve(all.size());
+    const QString *previous = nullptr;
     for (Renamed &item : all) {
-        if (!sorted.empty() && sorted.back().first == item.key)
+        if (previous && *previous == item.key)
             continue;
-        sorted.emplace_back(std::move(item.key), std::move(item.object));
+        sorted.emplace_back(TCompactText(item.key), std::move(item.object));
+        previous = &item.key;
     }
     BuildFrom(std::move(sorted));
     return true;
@@ -502,21 +505,21 @@ typename TNamedObjectList<T>::Slot TNamedObjectList<T>::LowerBound(QStringView s
     // The first chunk whose last string is not below s holds s or the place
     // where it belongs; past every chunk, s belongs at the very end.
     const auto chunk = std::partition_point(fChunks.begin(), fChunks.end(),
-                                            [s](const Chunk &c) { return c.back().Key() < s; });
+                                            [this, s](const Chunk &c) { return KeyOf(c.back()).Compare(s) < 0; });
     if (chunk == fChunks.end()) {
         const auto last = static_cast<int>(fChunks.size()) - 1;
         return {last, static_cast<int>(fChunks.back().size()), false};
     }
     const auto entry = std::partition_point(chunk->begin(), chunk->end(),
-                                            [s](const Ref &ref) { return ref.Key() < s; });
+                                            [this, s](quint32 id) { return KeyOf(id).Compare(s) < 0; });
     return {static_cast<int>(chunk - fChunks.begin()), static_cast<int>(entry - chunk->begin()),
-            entry->Key() == s};
+            KeyOf(*entry).Equals(s)};
 }
 
 template <typename T>
 typename TNamedObjectList<T>::Slot TNamedObjectList<T>::PlaceOf(QStringView s) const
 {
-    if (!fChunks.empty() && fChunks.back().back().Key() < s)
+    if (!fChunks.empty() && KeyOf(fChunks.back().back()).Compare(s) < 0)
         return {int(fChunks.size()) - 1, int(fChunks.back().size()), false};
     return LowerBound(s);
 }
@@ -533,11 +536,11 @@ template <typename T> int TNamedObjectList<T>::PositionOf(const Slot &slot) cons
 template <typename T> quint32 TNamedObjectList<T>::IdAt(int index) const
 {
     const auto [chunk, offset] = fCounts.Locate(index);
-    return fChunks[chunk][offset].id;
+    return fChunks[chunk][offset];
 }
 
 template <typename T>
-quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, QString key)
+quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, TCompactText key)
 {
     const quint32 id = NewEntry();
     Entry &entry = At(id);
@@ -549,9 +552,8 @@ quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, QString k
     if (fHash.IsBuilt())
         fHash.Insert(id, detail::HashSlots::Hash(s));
     ++fCount;
-    const Ref ref = RefOf(id);
     if (fChunks.empty()) {
-        fChunks.emplace_back().push_back(ref);
+        fChunks.emplace_back().push_back(id);
         RebuildCounts();
         return id;
     }
@@ -561,11 +563,11 @@ quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, QString k
         // Appending to a full last chunk starts a new one.
         Chunk &next = fChunks.emplace_back();
         next.reserve(MaxChunk);
-        next.push_back(ref);
+        next.push_back(id);
         RebuildCounts();
         return id;
     }
-    chunk.insert(chunk.begin() + slot.offset, ref);
+    chunk.insert(chunk.begin() + slot.offset, id);
     if (chunk.size() > MaxChunk) {
         Chunk upper(chunk.begin() + static_cast<std::ptrdiff_t>(chunk.size() / 2), chunk.end());
         chunk.resize(chunk.size() / 2);
@@ -583,8 +585,8 @@ template <typename T> void TNamedObjectList<T>::EnsureHash() const
         return;
     fHash.Reserve(fCount);
     for (const Chunk &chunk : fChunks) {
-        for (const Ref &ref : chunk)
-            fHash.Insert(ref.id, detail::HashSlots::Hash(ref.Key()));
+        for (const quint32 id : chunk)
+            fHash.Insert(id, detail::HashSlots::Hash(KeyOf(id)));
     }
 }
 
@@ -598,7 +600,8 @@ template <typename T> void TNamedObjectList<T>::RebuildCounts()
 }
 
 template <typename T>
-void TNamedObjectList<T>::BuildFrom(std::vector<std::pair<QString, std::optional<T>>> &&sorted)
+void TNamedObjectList<T>::BuildFrom(
+    std::vector<std::pair<TCompactText, std::optional<T>>> &&sorted)
 {
     ReleaseAll();
     for (std::size_t first = 0; first < sorted.size(); first += BulkChunk) {
@@ -610,7 +613,7 @@ void TNamedObjectList<T>::BuildFrom(std::vector<std::pair<QString, std::optional
             Entry &entry = At(id);
             entry.key = std::move(sorted[i].first);
             entry.object = std::move(sorted[i].second);
-            chunk.push_back(RefOf(id));
+            chunk.push_back(id);
         }
     }
     fCount = static_cast<int>(sorted.size());

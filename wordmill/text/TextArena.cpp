@@ -43,4 +43,38 @@ bool TTextArena::AddWithoutControlChars(QStringView Text, QString &Out)
     return true;
 }
 
+bool TTextArena::AddCompactWithoutControlChars(QStringView Text, TCompactText &Out)
+{
+    const qsizetype size = Text.size();
+    if (size == 0) {
+        Out = TCompactText();
+        return true;
+    }
+    if (size <= BlockSize / 4) {
+        // Latin-1 blocks hold as many bytes as the others hold characters.
+        if (!fLatinBlock.d_ptr() || fLatinUsed + size > BlockSize) {
+            fLatinBlock = QByteArray::DataPointer(QTypedArrayData<char>::allocate(BlockSize));
+            fLatinUsed = 0;
+        }
+        if (fLatinBlock.d_ptr()) {
+            char *at = fLatinBlock.data() + fLatinUsed;
+            switch (scan::PackLatin1(at, Text.utf16(), std::size_t(size))) {
+            case scan::Packed::Done:
+                fLatinUsed += size;
+                Out = TCompactText::Latin1(fLatinBlock.d_ptr(), at, size);
+                return true;
+            case scan::Packed::ControlChar:
+                return false;
+            case scan::Packed::NotLatin1:
+                break;
+            }
+        }
+    }
+    QString text;
+    if (!AddWithoutControlChars(Text, text))
+        return false;
+    Out = TCompactText(text);
+    return true;
+}
+
 } // namespace wordmill

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <wordmill/text/CompactText.h>
+
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -21,6 +24,9 @@ public:
     /// Add, unless Text holds a character below 32: then Out is left alone
     /// and the result is false. One pass over the text does both.
     bool AddWithoutControlChars(QStringView Text, QString &Out);
+    /// AddWithoutControlChars for a text kept compact: one byte per
+    /// character in a Latin-1 block when every character allows it.
+    bool AddCompactWithoutControlChars(QStringView Text, TCompactText &Out);
 
 private:
     // Room for size characters and a null in the current block, or null
@@ -47,6 +53,8 @@ private:
 
     QString::DataPointer fBlock;
     qsizetype fUsed = 0;
+    QByteArray::DataPointer fLatinBlock;
+    qsizetype fLatinUsed = 0;
 };
 
 } // namespace wordmill
