@@ -1,4 +1,5 @@
 #include <wordmill/text/NamedObjectList.h>
+#include <wordmill/text/TextArena.h>
 
 #include "TestPrinters.h"
 
@@ -99,6 +100,7 @@ TEST_F(NamedObjectListTest, MatchesAnOrderedMapUnderRandomChanges)
     TNamedObjectList<Tracked> list;
     std::map<QString, int> model;
     std::mt19937 random(7);
+    TTextArena arena;
     for (int step = 0; step < 20000; ++step) {
         const int n = int(random() % 5000);
         const QString key = u"k%1"_s.arg(n);
@@ -108,11 +110,18 @@ TEST_F(NamedObjectListTest, MatchesAnOrderedMapUnderRandomChanges)
                 const int index = list.AddObject(key, std::make_unique<Tracked>(n));
                 ASSERT_EQ(index, int(std::distance(model.begin(), it))) << step;
             } else {
-                // One search finds the present entry or adds a new one.
+                // One search finds the present entry or adds a new one,
+                // kept in one byte per character.
                 bool added = false;
                 int index = -1;
-                const Tracked &held = list.FindOrAdd(
-                    key, [n] { return Tracked(n); }, &added, &index);
+                const Tracked &held = list.FindOrAddKeyed(
+                    key,
+                    [&] {
+                        TCompactText compact;
+                        EXPECT_TRUE(arena.AddCompactWithoutControlChars(key, compact));
+                        return compact;
+                    },
+                    [n] { return Tracked(n); }, &added, &index);
                 ASSERT_EQ(added, inserted) << step;
                 ASSERT_EQ(index, int(std::distance(model.begin(), it))) << step;
                 ASSERT_EQ(held.value, it->second) << step;
