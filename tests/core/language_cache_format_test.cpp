@@ -6,6 +6,7 @@
 #include <wordmill/WordmillSys.h>
 #include <wordmill/format/LanguageCacheBytes_p.h>
 #include <wordmill/format/LanguageCache_p.h>
+#include <wordmill/text/TextArena.h>
 
 #include <QBuffer>
 
@@ -39,14 +40,23 @@ void Fill(Stores &s)
     s.smart.NewLexicon(u"Form1.Smart1"_s);
     s.smart.AddItem(u"Form1.Smart1"_s, u"Zavřít"_s, u"Close"_s, 2);
     s.smart.NewLexicon(u"Form1.Smart2"_s);
+    // Design texts kept in one byte per character, of even and odd lengths.
+    TTextArena arena;
+    TNamedItems *kept = s.smart.Collection(u"Form1.Smart2"_s);
+    for (const QString &design : {u"Save"_s, u"Quit!"_s, u"Schlie\u00DFen"_s, u"\u00FF"_s}) {
+        TCompactText compact;
+        EXPECT_TRUE(arena.AddCompactWithoutControlChars(design, compact));
+        EXPECT_TRUE(compact.IsLatin1());
+        kept->Add(design, compact, design.toUpper(), 0);
+    }
 }
 
 TLanguageCacheInfo Info()
 {
     TLanguageCacheInfo info;
     info.Settings = u"signature=LANGUAGE_FILE"_s;
-    info.Chain = {{u"Testish"_s, u"/l/testish.lng"_s, u"tt"_s, 120, 42},
-                  {u"Base"_s, u"/l/base.lng"_s, u"bs"_s, 80, 7}};
+    info.Chain = {{u"Testish"_s, u"/l/testish.lng"_s, u"tt"_s, 120, 42, {}, {}},
+                  {u"Base"_s, u"/l/base.lng"_s, u"bs"_s, 80, 7, {}, {}}};
     info.Code = u"tt"_s;
     info.Superior = {u"Base"_s, u"bs"_s};
     return info;

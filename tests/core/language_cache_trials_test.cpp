@@ -158,7 +158,7 @@ TEST(CacheInAnotherProcess, IsTakenWhenSeveralMiBLarge)
 
 TEST(CacheInAnotherProcess, EndingWhileTheCacheIsWrittenLeavesNoPartialFile)
 {
-    for (const QString mode : {u"kill"_s, u"exit"_s}) {
+    for (const QString &mode : {u"kill"_s, u"exit"_s}) {
         Folders f;
         f.WriteBig(40000, 1);
         EXPECT_EQ(RunChild(mode, f.temp.path()), 0) << qPrintable(mode);
@@ -299,8 +299,9 @@ TEST_P(CacheTraps, AreNeitherFollowedNorWaitedForAndGetReplaced)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("precious");
     }
-    if (QString(GetParam().name) != u"hard_link_to_a_whole_cache"_s)
+    if (QString(GetParam().name) != u"hard_link_to_a_whole_cache"_s) {
         ASSERT_TRUE(QFile::remove(path));
+    }
     GetParam().set(path, victim);
 
     LogCapture log;

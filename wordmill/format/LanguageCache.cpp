@@ -6,8 +6,10 @@
 #include <wordmill/stores/SmartLexiconData.h>
 
 #include <wordmill/format/LanguageCacheBytes_p.h>
+#include <wordmill/text/CharScan_p.h>
 
 #include <QIODevice>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -34,17 +36,21 @@ namespace {
 //      1 lines (key, translation, descent, changeable)
 //      2 lexicons (name, items of number, text, descent)
 //      3 smart strings: the global strings, then every smart lexicon (name,
-//        pairs of design text, translation, descent)
+//        pairs of design text, translation, descent); a design text whose
+//        characters all fit in one byte is kept in Latin-1 (see below)
 //      A reader refuses a kind it does not know: what it would leave out
 //      would be missing from the stores. A new kind comes with a new
 //      version.
 //
 // A text is a u32 count of UTF-16 code units, the units and a zero unit, so
 // that a text shared with the block ends in a zero as every QString does.
-// Every field has an even size, so every text starts at an even offset.
+// A design text of a smart string may instead be Latin-1: its count has the
+// top bit set and is followed by the bytes, a zero byte and, after an odd
+// number of bytes, one more. Every field has an even size, so every text
+// starts at an even offset.
 constexpr char Magic[4] = {'W', 'M', 'L', 'C'};
 constexpr quint16 ByteOrderMark = 0xFEFF;
-constexpr quint16 FormatVersion = 2;
+constexpr quint16 FormatVersion = 3;
 constexpr qsizetype HeaderSize = LanguageCacheHeaderSize;
 
 enum SectionKind : quint32 { LinesSection = 1, LexiconsSection = 2, SmartSection = 3 };
@@ -58,7 +64,10 @@ qsizetype textSize(const QString &text)
 
 qsizetype textSize(const TCompactText &text)
 {
-    return TextMinSize + text.size() * 2;
+    if (!text.IsLatin1())
+        return TextMinSize + text.size() * 2;
+    const qsizetype bytes = text.size() + 1;
+    return 4 + bytes + (bytes & 1);
 }
 
 // The content hash goes over blocks of this size, one after the other, so
@@ -156,13 +165,17 @@ public:
         Append(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
         Number(quint16(0));
     }
-    // The file keeps every text in UTF-16.
+    // A design text, in Latin-1 when it is kept so.
     void Text(const TCompactText &text)
     {
-        if (text.IsLatin1())
-            Text(text.ToString());
-        else
+        if (!text.IsLatin1()) {
             Text(text.Utf16());
+            return;
+        }
+        Number(quint32(text.size()) | TCompactText::LatinMark);
+        Append(text.Latin1().data(), text.size());
+        const char zeros[2] = {0, 0};
+        Append(zeros, text.size() % 2 ? 1 : 2);
     }
     // Starts a section of Size bytes; EndSection checks that it had them.
     void BeginSection(SectionKind kind, qsizetype size)
@@ -265,6 +278,36 @@ public:
         else
             text = fBlock ? fBlock->Text(fAt, qsizetype(count)) : QString(units, qsizetype(count));
         fAt += (qsizetype(count) + 1) * 2;
+        return true;
+    }
+    // A design text of a smart string: Latin-1 or UTF-16 (see Text).
+    bool CompactText(TCompactText &text)
+    {
+        quint32 count = 0;
+        if (fBytes.size() - fAt < 4)
+            return false;
+        std::memcpy(&count, fBytes.data() + fAt, sizeof count);
+        if (!(count & TCompactText::LatinMark)) {
+            QString utf16;
+            if (!Text(utf16))
+                return false;
+            text = TCompactText(utf16);
+            return true;
+        }
+        fAt += 4;
+        const qsizetype size = qsizetype(count & ~TCompactText::LatinMark);
+        const qsizetype bytes = size + 1 + ((size + 1) & 1);
+        if (fBytes.size() - fAt < bytes)
+            return false;
+        const char *data = fBytes.data() + fAt;
+        if (data[size] != 0 || data[bytes - 1] != 0)
+            return false;
+        if (!size)
+            text = TCompactText();
+        else
+            text = fBlock ? fBlock->Latin1Text(fAt, size)
+                          : TCompactText(QString::fromLatin1(data, size));
+        fAt += bytes;
         return true;
     }
     // A count of records of at least MinSize bytes each that can all be
@@ -601,15 +644,25 @@ bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructu
             return damaged(u"smart strings"_s);
         if (l > 0)
             Smart.NewLexicon(name);
+        TNamedItems *items = Smart.Collection(name);
+        QVarLengthArray<char16_t, 256> wide;
         for (quint32 i = 0; i < count; ++i) {
-            QString designed, translated;
+            TCompactText designed;
+            QString translated;
             quint16 descent = 0;
-            if (!r.Text(designed) || !r.Text(translated) || !r.Number(descent))
+            if (!r.CompactText(designed) || !r.Text(translated) || !r.Number(descent))
                 return damaged(u"smart strings"_s);
-            if (name.isEmpty())
-                Smart.AddItem(designed, translated, descent);
-            else
-                Smart.AddItem(name, designed, translated, descent);
+            if (!items)
+                continue;
+            // The lists find and hash design texts as UTF-16.
+            QStringView view = designed.Utf16();
+            if (designed.IsLatin1()) {
+                wide.resize(designed.size());
+                scan::WidenLatin1(wide.data(), designed.Latin1().data(),
+                                  std::size_t(designed.size()));
+                view = QStringView(wide.constData(), wide.size());
+            }
+            items->Add(view, designed, translated, descent);
         }
     }
     if (!r.EndSection() || !r.AtEnd())

@@ -28,6 +28,15 @@ QByteArrayView TLanguageCacheBytes::Bytes() const
     return QByteArrayView(reinterpret_cast<const char *>(fBlock.data()), fSize);
 }
 
+TCompactText TLanguageCacheBytes::Latin1Text(qsizetype Offset, qsizetype Count) const
+{
+    if (Count == 0)
+        return TCompactText();
+    QTypedArrayData<char16_t> *block = const_cast<QString::DataPointer &>(fBlock).d_ptr();
+    return TCompactText::Latin1(block, reinterpret_cast<const char *>(fBlock.data()) + Offset,
+                                Count);
+}
+
 QString TLanguageCacheBytes::Text(qsizetype Offset, qsizetype Count) const
 {
     if (Count == 0)

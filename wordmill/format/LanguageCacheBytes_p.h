@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wordmill/format/FileStamp_p.h>
+#include <wordmill/text/CompactText.h>
 
 #include <QByteArrayView>
 #include <QString>
@@ -31,6 +32,8 @@ public:
     // Count UTF-16 code units at the even byte Offset of Bytes(), sharing
     // the block. The caller checks that they lie inside.
     QString Text(qsizetype Offset, qsizetype Count) const;
+    // Count Latin-1 characters at Offset, sharing the block.
+    TCompactText Latin1Text(qsizetype Offset, qsizetype Count) const;
 
 private:
     // Makes a block for Size bytes; false when there is no memory.

@@ -213,4 +213,19 @@ inline Packed PackLatin1(char *to, const char16_t *from, std::size_t size)
     return Packed::Done;
 }
 
+// Widens size Latin-1 characters to UTF-16.
+inline void WidenLatin1(char16_t *to, const char *from, std::size_t size)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; size - i >= 8 && size >= 8; i += 8) {
+        const __m128i wide = _mm_unpacklo_epi8(
+            _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + i)), _mm_setzero_si128());
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), wide);
+    }
+#endif
+    for (; i < size; ++i)
+        to[i] = char16_t(static_cast<unsigned char>(from[i]));
+}
+
 } // namespace wordmill::scan
