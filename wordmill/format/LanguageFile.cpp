@@ -45,7 +45,7 @@ struct IdLine
 };
 
 // Position of the first c in text from `from` on, or -1.
-qsizetype indexOf(QStringView text, char16_t c, qsizetype from)
+qsizetype findCharFrom(QStringView text, char16_t c, qsizetype from)
 {
     const char16_t *const begin = text.utf16();
     const char16_t *const end = begin + text.size();
@@ -134,7 +134,7 @@ QStringView quotedView(QStringView line)
     // The usual line: the text's quotes are its first and last character.
     if (line.size() >= 2 && line.front() == u'"' && line.back() == u'"')
         return line.sliced(1, line.size() - 2);
-    const qsizetype first = indexOf(line, u'"', 0);
+    const qsizetype first = findCharFrom(line, u'"', 0);
     if (first < 0)
         return {};
     // A component line: the fields after the text are short, so a plain
@@ -293,7 +293,7 @@ QStringView fieldFrom(QStringView value, qsizetype start)
 {
     if (start < 0)
         return {};
-    const qsizetype end = indexOf(value, u';', start);
+    const qsizetype end = findCharFrom(value, u';', start);
     return end < 0 ? QStringView() : value.sliced(start, end - start);
 }
 
@@ -313,8 +313,8 @@ ComponentKeys scanComponentKeys(QStringView value)
 {
     using namespace LangFileKey;
     ComponentKeys keys;
-    for (qsizetype p = indexOf(value, u'%', 0); p >= 0 && p + 1 < value.size();
-         p = indexOf(value, u'%', p + 1)) {
+    for (qsizetype p = findCharFrom(value, u'%', 0); p >= 0 && p + 1 < value.size();
+         p = findCharFrom(value, u'%', p + 1)) {
         const QStringView rest = value.sliced(p);
         switch (rest[1].unicode()) {
         case u'C':
