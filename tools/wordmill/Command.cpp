@@ -81,6 +81,31 @@ bool IsLanguageFileLayout(const QString &FileName)
     return line.startsWith(u'[') && line.endsWith(u']');
 }
 
+TLoadedCatalogs::TLoadedCatalogs() = default;
+TLoadedCatalogs::~TLoadedCatalogs() = default;
+
+bool LoadCatalogs(TCommandLine &Line, TLoadedCatalogs &Loaded, int &Exit)
+{
+    QString error;
+    if (Line.Parser().isSet(u"source"_s)) {
+        Loaded.Source = std::make_unique<TLanguageCatalog>();
+        if (!LoadCatalog(Line.Value(u"source"_s), *Loaded.Source, error)) {
+            Exit = Line.Fail(error);
+            return false;
+        }
+    }
+    for (const QString &file : Line.Positional()) {
+        auto catalog = std::make_unique<TLanguageCatalog>();
+        if (!LoadCatalog(file, *catalog, error)) {
+            Line.Fail(error);
+            Loaded.Failed = true;
+            continue;
+        }
+        Loaded.Files.push_back(std::move(catalog));
+    }
+    return true;
+}
+
 bool LoadCatalog(const QString &FileName, TLanguageCatalog &Catalog, QString &Error)
 {
     if (!QFileInfo(FileName).isFile()) {

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 namespace wordmill {
 class TLanguageCatalog;
 }
@@ -71,6 +74,23 @@ void PrintLine(const QString &Line);
 // import (its texts then become pairs of source text and translation). False
 // with the reason in Error.
 bool LoadCatalog(const QString &FileName, wordmill::TLanguageCatalog &Catalog, QString &Error);
+// What a command that reads languages reads: --source when it is given, and
+// every file named on its command line.
+struct TLoadedCatalogs
+{
+    std::unique_ptr<wordmill::TLanguageCatalog> Source;
+    std::vector<std::unique_ptr<wordmill::TLanguageCatalog>> Files;
+    // Some file could not be read; each was told on standard error.
+    bool Failed = false;
+
+    TLoadedCatalogs();
+    ~TLoadedCatalogs();
+};
+// Reads them. False when --source cannot be read, with Exit the code to end
+// with (told on standard error); a file that cannot be read is told and
+// left out.
+bool LoadCatalogs(TCommandLine &Line, TLoadedCatalogs &Loaded, int &Exit);
+
 // Whether a file is a language file or a lexicon file (a signature in
 // brackets on its first line).
 bool IsLanguageFileLayout(const QString &FileName);

@@ -71,24 +71,12 @@ int RunLint(const QStringList &Arguments)
     if (!line.Parse(Arguments, 1, -1, exit))
         return exit;
 
-    QString error;
-    std::unique_ptr<TLanguageCatalog> source;
-    if (parser.isSet(u"source"_s)) {
-        source = std::make_unique<TLanguageCatalog>();
-        if (!LoadCatalog(line.Value(u"source"_s), *source, error))
-            return line.Fail(error);
-    }
-    bool failed = false;
-    std::vector<std::unique_ptr<TLanguageCatalog>> catalogs;
-    for (const QString &file : line.Positional()) {
-        auto catalog = std::make_unique<TLanguageCatalog>();
-        if (!LoadCatalog(file, *catalog, error)) {
-            line.Fail(error);
-            failed = true;
-            continue;
-        }
-        catalogs.push_back(std::move(catalog));
-    }
+    TLoadedCatalogs loaded;
+    if (!LoadCatalogs(line, loaded, exit))
+        return exit;
+    const std::unique_ptr<TLanguageCatalog> &source = loaded.Source;
+    const auto &catalogs = loaded.Files;
+    const bool failed = loaded.Failed;
 
     // The languages the chains may name: the files', the source's and, as
     // the design language, the source's own superior. Without a source the

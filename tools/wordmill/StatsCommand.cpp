@@ -154,26 +154,15 @@ int RunStats(const QStringList &Arguments)
     if (!line.Parse(Arguments, 1, -1, exit))
         return exit;
 
-    QString error;
-    std::unique_ptr<TLanguageCatalog> source;
-    if (parser.isSet(u"source"_s)) {
-        source = std::make_unique<TLanguageCatalog>();
-        if (!LoadCatalog(line.Value(u"source"_s), *source, error))
-            return line.Fail(error);
-    }
-    bool failed = false;
-    std::vector<std::unique_ptr<TLanguageCatalog>> catalogs;
+    TLoadedCatalogs loaded;
+    if (!LoadCatalogs(line, loaded, exit))
+        return exit;
+    const std::unique_ptr<TLanguageCatalog> &source = loaded.Source;
+    const auto &catalogs = loaded.Files;
+    const bool failed = loaded.Failed;
     QMap<QString, const TLanguageCatalog *> byName;
-    for (const QString &file : line.Positional()) {
-        auto catalog = std::make_unique<TLanguageCatalog>();
-        if (!LoadCatalog(file, *catalog, error)) {
-            line.Fail(error);
-            failed = true;
-            continue;
-        }
+    for (const auto &catalog : catalogs)
         byName.insert(catalog->Header().Name, catalog.get());
-        catalogs.push_back(std::move(catalog));
-    }
 
     QJsonArray languages;
     for (const auto &catalog : std::as_const(catalogs)) {
