@@ -69,8 +69,14 @@ struct TLanguageCacheInfo
 // thread that owns the stores, written to a file on another.
 struct TLanguageCacheSnapshot
 {
+    // Made in place in their lists (emplace_back), so with constructors.
     struct Line
     {
+        Line(const QString &key, const QString &translation, quint16 descent,
+             quint16 changeable)
+            : Key(key), Translation(translation), Descent(descent), Changeable(changeable)
+        {
+        }
         QString Key;
         QString Translation;
         quint16 Descent = 0;
@@ -78,6 +84,10 @@ struct TLanguageCacheSnapshot
     };
     struct Item
     {
+        Item(quint32 number, const QString &text, quint16 descent)
+            : Number(number), Text(text), Descent(descent)
+        {
+        }
         quint32 Number = 0;
         QString Text;
         quint16 Descent = 0;
@@ -89,6 +99,10 @@ struct TLanguageCacheSnapshot
     };
     struct Pair
     {
+        Pair(const TCompactText &designed, const QString &translated, quint16 descent)
+            : Designed(designed), Translated(translated), Descent(descent)
+        {
+        }
         TCompactText Designed;
         QString Translated;
         quint16 Descent = 0;
