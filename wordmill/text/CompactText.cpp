@@ -54,6 +54,8 @@ bool TCompactText::Equals(QStringView Other) const
 {
     if (Other.size() != size())
         return false;
+    if (fSize == 0)
+        return true; // an empty view may have no characters to point at
     if (!fLatin1)
         return std::memcmp(fData, Other.utf16(), std::size_t(fSize) * sizeof(char16_t)) == 0;
     return scan::EqualsLatin1(Other.utf16(), static_cast<const char *>(fData), std::size_t(fSize));
