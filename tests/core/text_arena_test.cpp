@@ -107,6 +107,8 @@ TEST(TextArena, CompactTextsAnswerAsTheirStrings)
     EXPECT_TRUE(more.AddCompactWithoutControlChars(QString(), empty));
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_TRUE(empty.Equals(u""));
+    EXPECT_TRUE(empty.Equals(QStringView()));
+    EXPECT_TRUE(TCompactText(QString()).Equals(QStringView()));
 }
 
 } // namespace
