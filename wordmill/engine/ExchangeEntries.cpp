@@ -18,12 +18,6 @@ namespace wordmill {
 
 namespace {
 
-QString decoded(QString text)
-{
-    DecodeControlChars(text);
-    return text;
-}
-
 QString encoded(QString text)
 {
     EncodeControlChars(text);
@@ -79,7 +73,7 @@ public:
             const QString name = QualifiedName(translator);
             const TResourcesList &list = translator->List;
             for (int i = 0; i < list.Count(); ++i) {
-                const QString design = decoded(list.DesignStrings(i));
+                const QString design = DecodedControlChars(list.DesignStrings(i));
                 fResourceDesigns.insert(design);
                 const QString shown = translator->GetItem(i);
                 const QString text = list.Text(i);
@@ -102,13 +96,13 @@ public:
             {.GlobalStrings = true, .OnlyTranslatable = true, .Untranslated = true});
         const QMap<QString, TLanguageExport::TPlaces> places = Export.Places();
         for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
-            const QString design = decoded(it.key());
+            const QString design = DecodedControlChars(it.key());
             const TLanguageExport::TPlaces place = places.value(design);
             // a translator's text is there with its context
             if (place.Where.isEmpty() && fResourceDesigns.contains(design))
                 continue;
             const QStringList forms = SplitPluralForms(design);
-            TExchangeEntry entry = Entry(forms.constFirst(), forms, false, decoded(it.value()));
+            TExchangeEntry entry = Entry(forms.constFirst(), forms, false, DecodedControlChars(it.value()));
             entry.Fuzzy = place.Old && entry.Translated;
             Add(std::move(entry), place.Where);
         }

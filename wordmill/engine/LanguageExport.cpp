@@ -23,12 +23,6 @@ QString escaped(QString text)
     return text;
 }
 
-QString decoded(QString text)
-{
-    DecodeControlChars(text);
-    return text;
-}
-
 // Collects the pairs of one export.
 class PairCollector
 {
@@ -96,7 +90,7 @@ TExchangePairs TLanguageExport::ExchangePairs(const TPairOptions &Options) const
                 const TFullStructLine line = design->GetFull(i);
                 if (Options.OnlyTranslatable && !(line.Changeable & ChangeableTranslatable))
                     continue;
-                pairs.Offer(decoded(line.Translation),
+                pairs.Offer(DecodedControlChars(line.Translation),
                             FindTranslation(client, line.CompName, line.OwnerName, line.ItemAddr,
                                             line.PropertyID));
             }
@@ -107,7 +101,7 @@ TExchangePairs TLanguageExport::ExchangePairs(const TPairOptions &Options) const
             continue;
         for (int n = 0; n <= list->MaxIndex(); ++n)
             if (list->IsDefined(n))
-                pairs.Offer(decoded(list->GetLocStr(n)), list->GetItem(n));
+                pairs.Offer(DecodedControlChars(list->GetLocStr(n)), list->GetItem(n));
     }
     return pairs.Take();
 }
@@ -122,7 +116,7 @@ QMap<QString, TLanguageExport::TPlaces> TLanguageExport::Places() const
         if (TComponentStructure *design = client->DesignStructure()) {
             for (int i = 0; i < design->Count(); ++i) {
                 const TFullStructLine line = design->GetFull(i);
-                TPlaces &place = places[decoded(line.Translation)];
+                TPlaces &place = places[DecodedControlChars(line.Translation)];
                 const QString key = design->LineID(i);
                 place.Where << line.OwnerName + u'.' + line.CompName + u'.' +
                                    PropertyPathOf(key);
@@ -139,7 +133,7 @@ QMap<QString, TLanguageExport::TPlaces> TLanguageExport::Places() const
         const QString name = QualifiedName(list);
         for (int n = 0; n <= list->MaxIndex(); ++n)
             if (list->IsDefined(n))
-                places[decoded(list->GetLocStr(n))].Where << name + u" #"_s + QString::number(n);
+                places[DecodedControlChars(list->GetLocStr(n))].Where << name + u" #"_s + QString::number(n);
     }
     return places;
 }

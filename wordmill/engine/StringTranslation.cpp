@@ -28,12 +28,6 @@ QString globalBelow(const TSmartLexiconData &smart, const QString &design, int b
     return descent < bound ? translation : QString();
 }
 
-QString decoded(QString text)
-{
-    DecodeControlChars(text);
-    return text;
-}
-
 } // namespace
 
 QString TWordmillCore::TranslateString(const QString &Str, TWordmillList *Lexicon, int ItemNr)
@@ -41,7 +35,7 @@ QString TWordmillCore::TranslateString(const QString &Str, TWordmillList *Lexico
     if (!fIsInitialized)
         Initialize(true);
     if (IsPseudoLanguageCurrent())
-        return PseudoText(decoded(Str));
+        return PseudoText(DecodedControlChars(Str));
     TLangCoreData &d = *fData;
     QString result;
     if (!Lexicon) {
@@ -56,12 +50,12 @@ QString TWordmillCore::TranslateString(const QString &Str, TWordmillList *Lexico
         if (descent != DescentOwn && Lexicon->GlobalLexicon()) {
             const QString global = globalBelow(d.SmartLexicon, Str, DescentLevel(descent));
             if (!global.isEmpty())
-                return decoded(global);
+                return DecodedControlChars(global);
         }
     }
     if (result.isEmpty())
         result = Str;
-    return decoded(result);
+    return DecodedControlChars(result);
 }
 
 QString TWordmillCore::TranslateStringN(const QString &Str, TWordmillList *Lexicon, int ItemNr,
@@ -107,9 +101,9 @@ QString ResolveTranslation(TWordmillComponent *Client, QStringView LineID,
 {
     TWordmillCore *engine = Client ? Client->WordmillEngine() : nullptr;
     if (!engine || !engine->LData())
-        return decoded(DesignText);
+        return DecodedControlChars(DesignText);
     if (engine->IsPseudoLanguageCurrent())
-        return PseudoText(decoded(DesignText));
+        return PseudoText(DecodedControlChars(DesignText));
     TLangCoreData &d = *engine->LData();
     const TStructItem *found = d.DataStruct.FindItem(LineID);
     QString result;
@@ -131,7 +125,7 @@ QString ResolveTranslation(TWordmillComponent *Client, QStringView LineID,
                 result = global;
         }
     }
-    return decoded(result);
+    return DecodedControlChars(result);
 }
 
 QString TWordmillCore::GlobalToOriginal(const QString &GlobalStr) const

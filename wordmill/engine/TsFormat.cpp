@@ -221,12 +221,6 @@ void writeMessage(QXmlStreamWriter &xml, const QString &source, const QString &d
     xml.writeEndElement();
 }
 
-QString decoded(QString text)
-{
-    DecodeControlChars(text);
-    return text;
-}
-
 // Every resource string of every translator in its context, then the texts
 // of forms and lexicons; untranslated ones as unfinished.
 QStringList write(const TLanguageExport &Export)
@@ -273,7 +267,7 @@ QStringList write(const TLanguageExport &Export)
             xml.writeStartElement(u"context"_s);
             xml.writeTextElement(u"name"_s, context);
             for (int i : byContext.value(context)) {
-                const QString design = decoded(translator->List.DesignStrings(i));
+                const QString design = DecodedControlChars(translator->List.DesignStrings(i));
                 const QString shown = translator->GetItem(i);
                 const bool translated = shown != design;
                 const bool counted =
@@ -291,9 +285,9 @@ QStringList write(const TLanguageExport &Export)
         xml.writeStartElement(u"context"_s);
         xml.writeTextElement(u"name"_s, DesignTextsContext);
         for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
-            const QString shown = decoded(it.value());
+            const QString shown = DecodedControlChars(it.value());
             const bool translated = !shown.isEmpty();
-            writeMessage(xml, decoded(it.key()), QString(), QString(),
+            writeMessage(xml, DecodedControlChars(it.key()), QString(), QString(),
                          translated ? SplitPluralForms(shown) : QStringList{QString()},
                          translated);
         }

@@ -25,6 +25,12 @@ bool EncodeChar(QString &S, QChar Ch);
 /// digits after it stay text. Malformed escapes and codes above 65535 stay as
 /// text.
 void DecodeControlChars(QString &S);
+/// S with its control characters decoded (DecodeControlChars on a copy).
+inline QString DecodedControlChars(QString S)
+{
+    DecodeControlChars(S);
+    return S;
+}
 
 /// S cut at control characters at both ends (spaces next to the text stay).
 /// Then, when KeepEscaped is false, line breaks left inside become spaces;
