@@ -84,8 +84,14 @@ bool IsLanguageFileLayout(const QString &FileName)
 TLoadedCatalogs::TLoadedCatalogs() = default;
 TLoadedCatalogs::~TLoadedCatalogs() = default;
 
-bool LoadCatalogs(TCommandLine &Line, TLoadedCatalogs &Loaded, int &Exit)
+bool LoadCatalogs(TCommandLine &Line, const QStringList &Arguments, const QString &FilesHelp,
+                  TLoadedCatalogs &Loaded, int &Exit)
 {
+    QCommandLineParser &parser = Line.Parser();
+    parser.addPositionalArgument(u"files"_s, FilesHelp, u"file..."_s);
+    parser.addOption({u"source"_s, u"The source texts of the languages."_s, u"file"_s});
+    if (!Line.Parse(Arguments, 1, -1, Exit))
+        return false;
     QString error;
     if (Line.Parser().isSet(u"source"_s)) {
         Loaded.Source = std::make_unique<TLanguageCatalog>();

@@ -86,10 +86,13 @@ struct TLoadedCatalogs
     TLoadedCatalogs();
     ~TLoadedCatalogs();
 };
-// Reads them. False when --source cannot be read, with Exit the code to end
-// with (told on standard error); a file that cannot be read is told and
+// Declares the files (described by FilesHelp) and --source, parses the
+// arguments and reads them. False when the command ends here, with Exit the
+// code to end with (after --help or bad usage, or when --source cannot be
+// read, told on standard error); a file that cannot be read is told and
 // left out.
-bool LoadCatalogs(TCommandLine &Line, TLoadedCatalogs &Loaded, int &Exit);
+bool LoadCatalogs(TCommandLine &Line, const QStringList &Arguments, const QString &FilesHelp,
+                  TLoadedCatalogs &Loaded, int &Exit);
 
 // Whether a file is a language file or a lexicon file (a signature in
 // brackets on its first line).

@@ -64,15 +64,9 @@ int RunLint(const QStringList &Arguments)
         "A language file holds translations only: --source gives the texts they translate (the "
         "superior language's file or the design texts as a language file). Exit code 1 when "
         "anything is found."_s);
-    QCommandLineParser &parser = line.Parser();
-    parser.addPositionalArgument(u"files"_s, u"The languages to check."_s, u"file..."_s);
-    parser.addOption({u"source"_s, u"The source texts of the languages."_s, u"file"_s});
     int exit = ecSuccess;
-    if (!line.Parse(Arguments, 1, -1, exit))
-        return exit;
-
     TLoadedCatalogs loaded;
-    if (!LoadCatalogs(line, loaded, exit))
+    if (!LoadCatalogs(line, Arguments, u"The languages to check."_s, loaded, exit))
         return exit;
     const std::unique_ptr<TLanguageCatalog> &source = loaded.Source;
     const auto &catalogs = loaded.Files;

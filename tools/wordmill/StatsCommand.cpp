@@ -147,15 +147,9 @@ int RunStats(const QStringList &Arguments)
         "like msgfmt --statistics.\n\nThe texts to translate are those of --source (a language "
         "file with the design texts, or the superior language's file) together with those the "
         "files hold."_s);
-    QCommandLineParser &parser = line.Parser();
-    parser.addPositionalArgument(u"files"_s, u"The languages to count."_s, u"file..."_s);
-    parser.addOption({u"source"_s, u"The source texts of the languages."_s, u"file"_s});
     int exit = ecSuccess;
-    if (!line.Parse(Arguments, 1, -1, exit))
-        return exit;
-
     TLoadedCatalogs loaded;
-    if (!LoadCatalogs(line, loaded, exit))
+    if (!LoadCatalogs(line, Arguments, u"The languages to count."_s, loaded, exit))
         return exit;
     const std::unique_ptr<TLanguageCatalog> &source = loaded.Source;
     const auto &catalogs = loaded.Files;

@@ -218,7 +218,7 @@ inline void WidenLatin1(char16_t *to, const char *from, std::size_t size)
 {
     std::size_t i = 0;
 #if defined(__SSE2__)
-    for (; size - i >= 8 && size >= 8; i += 8) {
+    for (; size - i >= 8; i += 8) {
         const __m128i wide = _mm_unpacklo_epi8(
             _mm_loadl_epi64(reinterpret_cast<const __m128i *>(from + i)), _mm_setzero_si128());
         _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), wide);

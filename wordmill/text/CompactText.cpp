@@ -24,12 +24,11 @@ TCompactText::TCompactText(const QString &Text)
 
 void TCompactText::Release()
 {
-    if (!fBlock->deref()) {
-        if (fLatin1)
-            QTypedArrayData<char>::deallocate(fBlock);
-        else
-            QTypedArrayData<char16_t>::deallocate(fBlock);
-    }
+    // The block may hold bytes (a text arena's Latin-1 block) or UTF-16 (a
+    // string's, or a cache file's that Latin-1 texts share too): both kinds
+    // are allocated by QArrayData with the same alignment and freed alike.
+    if (!fBlock->deref())
+        QTypedArrayData<char16_t>::deallocate(fBlock);
     fBlock = nullptr;
 }
 
