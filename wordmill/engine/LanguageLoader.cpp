@@ -219,12 +219,15 @@ public:
             return false;
         }
         d.DataLexicon.NewLexicon(LexiconName);
+        // Null when the lexicon could not be made: its items are dropped.
+        LexiconItems = d.DataLexicon.Items(LexiconName);
         return true;
     }
 
     bool Item(int number, QStringView text) override
     {
-        d.DataLexicon.WriteItem(LexiconName, number, Stored(text), DescentOwn);
+        if (LexiconItems)
+            LexiconItems->Write(number, Stored(text), DescentOwn);
         return true;
     }
 
@@ -281,6 +284,7 @@ private:
     TTextArena Arena;
     TLineIDBuffer KeyBuffer;
     QString LexiconName;
+    TIndexedItems *LexiconItems = nullptr;
     // The smart lexicon the pairs go to; the global strings before any.
     TNamedItems *SmartItems = &d.SmartLexicon.GlobalLexicon();
 };

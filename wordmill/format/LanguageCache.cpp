@@ -598,6 +598,9 @@ bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructu
     quint32 count = 0;
     if (!r.Section(LinesSection) || !r.Count(count, 2 * TextMinSize + 4))
         return damaged(u"lines"_s);
+    // Counts were checked against the bytes left, so room for them is not
+    // more than the block could fill.
+    Lines.Reserve(count);
     for (quint32 i = 0; i < count; ++i) {
         QString key, translation;
         quint16 descent = 0, changeable = 0;
@@ -620,13 +623,17 @@ bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructu
         if (!r.Text(name) || !r.Count(count, 4 + TextMinSize + 2))
             return damaged(u"lexicons"_s);
         Lexicons.NewLexicon(name);
+        TIndexedItems *items = Lexicons.Items(name);
+        if (items)
+            items->Reserve(int(std::min<quint32>(count, TIndexedItems::MaxPositions)));
         for (quint32 i = 0; i < count; ++i) {
             quint32 number = 0;
             QString text;
             quint16 descent = 0;
             if (!r.Number(number) || !r.Text(text) || !r.Number(descent) || number > 0xFFFF)
                 return damaged(u"lexicon items"_s);
-            Lexicons.WriteItem(name, int(number), text, descent);
+            if (items)
+                items->Write(int(number), text, descent);
         }
     }
     if (!r.EndSection())
@@ -645,6 +652,8 @@ bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructu
         if (l > 0)
             Smart.NewLexicon(name);
         TNamedItems *items = Smart.Collection(name);
+        if (items)
+            items->Reserve(count);
         QVarLengthArray<char16_t, 256> wide;
         for (quint32 i = 0; i < count; ++i) {
             TCompactText designed;

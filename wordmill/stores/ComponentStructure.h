@@ -27,6 +27,8 @@ public:
     TComponentStructure &operator=(const TComponentStructure &) = delete;
 
     int Count() const { return Lines.Count(); }
+    // Makes room for `count` more lines ahead of adding them.
+    void Reserve(qsizetype count) { Lines.Reserve(count); }
     QString LineID(int index) const;
     // Calls fn(lineID, item) for every line in order, in one pass; item is
     // null for a line without a translation.

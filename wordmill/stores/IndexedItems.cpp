@@ -45,6 +45,13 @@ QString TIndexedItems::Get(int itemNr) const
     return position ? Items.at(position) : QString();
 }
 
+QString TIndexedItems::Get(int itemNr, quint16 &langDescent) const
+{
+    const int position = PositionOf(itemNr);
+    langDescent = position ? Descent.GetWord(position) : DescentNone;
+    return position ? Items.at(position) : QString();
+}
+
 bool TIndexedItems::IsIncluded(int itemNr) const
 {
     return PositionOf(itemNr) != 0;
@@ -83,6 +90,13 @@ void TIndexedItems::Add(int itemNr, const QString &text, quint16 langDescent)
     Descent.AddWord(langDescent);
     PositionOwner.push_back(itemNr);
     ItemPointer[itemNr] = position;
+}
+
+void TIndexedItems::Reserve(int count)
+{
+    const qsizetype wanted = std::min<qsizetype>(Items.size() + std::max(count, 0), MaxPositions + 1);
+    Items.reserve(wanted);
+    PositionOwner.reserve(std::size_t(wanted));
 }
 
 void TIndexedItems::Write(int itemNr, const QString &text, quint16 langDescent)

@@ -37,6 +37,8 @@ public:
 
     // The item's text; empty when it is not included.
     QString Get(int itemNr) const;
+    // The text and its descent (255 when the item is not included).
+    QString Get(int itemNr, quint16 &langDescent) const;
     bool IsIncluded(int itemNr) const;
     bool IsGlobal(int itemNr) const;
     // Number of the item whose text equals `text` without regard to letter
@@ -48,6 +50,8 @@ public:
     // present item of that number keeps nothing: its old position is
     // abandoned. Ignored once every position is handed out.
     void Add(int itemNr, const QString &text, quint16 langDescent);
+    // Makes room for `count` more positions ahead of adding them.
+    void Reserve(int count);
     // An included item gets text and descent in place; otherwise Add.
     void Write(int itemNr, const QString &text, quint16 langDescent);
     // New text for an included item, its descent kept.

@@ -69,8 +69,7 @@ QString TLexiconData::ReadItem(const QString &lexName, int itemNumber, quint16 &
         langDescent = DescentNone;
         return {};
     }
-    langDescent = items->LangDescent(itemNumber);
-    return items->Get(itemNumber);
+    return items->Get(itemNumber, langDescent);
 }
 
 QString TLexiconData::LexiconName(int index) const

@@ -34,6 +34,9 @@ public:
 
     void WriteItem(const QString &lexName, int itemNumber, const QString &text,
                    quint16 langDescent);
+    // The store of that lexicon, for filling it item by item; null when
+    // there is no such lexicon.
+    TIndexedItems *Items(const QString &lexName) { return OpenLexicon(lexName); }
     void ChangeItem(const QString &lexName, int itemNumber, const QString &text);
     void RemoveItem(const QString &lexName, int itemNumber);
     QString ReadItem(const QString &lexName, int itemNumber) const;

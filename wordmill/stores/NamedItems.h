@@ -25,6 +25,8 @@ public:
     const TNamedItemsList &Items() const { return fItems; }
 
     quint16 Count() const { return quint16(fItems.Count()); }
+    // Makes room for `count` more texts ahead of adding them.
+    void Reserve(qsizetype count) { fItems.Reserve(count); }
     int MaxIndex() const { return fItems.Count() - 1; }
 
     // Translation at the position; empty outside.

@@ -114,6 +114,10 @@ public:
     ~TNamedObjectList() = default;
 
     int Count() const { return fCount; }
+    // Makes room in the hash table for `count` more strings, so that a list
+    // built in one go (from a cache that knows its size) is not rehashed as
+    // it grows.
+    void Reserve(qsizetype count);
 
     // The string at `index`; an empty string outside the list.
     QString Strings(int index) const;
@@ -267,6 +271,14 @@ template <typename T> void TNamedObjectList<T>::FreeEntry(quint32 id)
     entry.key = TCompactText();
     entry.object.reset();
     fFree.push_back(id);
+}
+
+template <typename T> void TNamedObjectList<T>::Reserve(qsizetype count)
+{
+    if (count <= 0 || fCount + count < HashFrom)
+        return;
+    EnsureHash();
+    fHash.Reserve(fCount + count);
 }
 
 template <typename T> QString TNamedObjectList<T>::Strings(int index) const
