@@ -55,7 +55,7 @@ QString TWordmillCore::TranslateString(const QString &Str, TWordmillList *Lexico
     }
     if (result.isEmpty())
         result = Str;
-    return DecodedControlChars(result);
+    return DecodedControlChars(std::move(result));
 }
 
 QString TWordmillCore::TranslateStringN(const QString &Str, TWordmillList *Lexicon, int ItemNr,

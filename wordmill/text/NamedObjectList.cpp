@@ -75,6 +75,18 @@ void HashSlots::Reset()
     fSlots.clear();
     fSlots.shrink_to_fit();
     fUsed = 0;
+    fPending.clear();
+    fPending.shrink_to_fit();
+}
+
+void HashSlots::PlacePending()
+{
+    Reserve(fUsed + qsizetype(fPending.size()));
+    for (const Slot slot : fPending)
+        Place(slot);
+    fUsed += qsizetype(fPending.size());
+    fPending.clear();
+    fPending.shrink_to_fit();
 }
 
 void HashSlots::Reserve(qsizetype count)

@@ -49,6 +49,13 @@ public:
     static quint32 Hash(const TCompactText &s);
 
     bool IsBuilt() const { return !fSlots.empty(); }
+    // Hashes kept for a table not made yet: a list that grows by appends
+    // hashes each string while it is at hand, and the table is made in one
+    // go, at its final size, when it is first needed.
+    bool HasPending() const { return !fPending.empty(); }
+    void Defer(quint32 id, quint32 hash) { fPending.push_back(Slot{id + 1, hash}); }
+    // Makes the table from the kept hashes (and any entries already placed).
+    void PlacePending();
     void Reset();
     // Makes room for `count` entries.
     void Reserve(qsizetype count);
@@ -70,6 +77,7 @@ private:
 
     std::vector<Slot> fSlots;
     qsizetype fUsed = 0;
+    std::vector<Slot> fPending;
 };
 
 template <typename Matches> qint64 HashSlots::Find(quint32 hash, Matches matches) const
@@ -101,8 +109,9 @@ template <typename Matches> qint64 HashSlots::Find(quint32 hash, Matches matches
 // inside one chunk), and a string that sorts after every present one is
 // appended without a search, so lists read from files written in key order
 // build in linear time. Lookups of an object by its string go through a hash
-// table, kept from the time the list reaches some size (or made on the first
-// such lookup after a bulk build).
+// table. From the time the list reaches some size each new string is hashed
+// as it is added; the table itself is made, at its full size, on the first
+// lookup (or the first removal) and then kept up to date.
 template <typename T> class TNamedObjectList
 {
 public:
@@ -217,6 +226,11 @@ private:
     // Inserts a new entry for `s` at `slot` and returns its number.
     quint32 InsertAt(const Slot &slot, QStringView s, TCompactText key);
     void EnsureHash() const;
+    void EnsureHashIfPending() const
+    {
+        if (fHash.HasPending())
+            EnsureHash();
+    }
     void RebuildCounts();
     void ReleaseAll();
     void BuildFrom(std::vector<std::pair<TCompactText, std::optional<T>>> &&sorted);
@@ -382,6 +396,8 @@ template <typename T> void TNamedObjectList<T>::Delete(int index)
 {
     if (index < 0 || index >= fCount)
         return;
+    // Kept hashes would name a freed entry: the table is made first.
+    EnsureHashIfPending();
     const auto [chunkIndex, offset] = fCounts.Locate(index);
     Chunk &chunk = fChunks[chunkIndex];
     const quint32 id = chunk[offset];
@@ -557,12 +573,19 @@ quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, TCompactT
     const quint32 id = NewEntry();
     Entry &entry = At(id);
     entry.key = std::move(key);
-    // The table is made once the list reaches some size and then kept up
-    // to date, while the new string is still at hand.
-    if (!fHash.IsBuilt() && fCount + 1 >= HashFrom)
-        EnsureHash();
-    if (fHash.IsBuilt())
+    // Once the list reaches some size every string is hashed while it is
+    // still at hand: into the table once there is one, else kept for it.
+    if (fHash.IsBuilt()) {
         fHash.Insert(id, detail::HashSlots::Hash(s));
+    } else if (fCount + 1 >= HashFrom) {
+        if (!fHash.HasPending()) {
+            for (const Chunk &chunk : fChunks) {
+                for (const quint32 present : chunk)
+                    fHash.Defer(present, detail::HashSlots::Hash(KeyOf(present)));
+            }
+        }
+        fHash.Defer(id, detail::HashSlots::Hash(s));
+    }
     ++fCount;
     if (fChunks.empty()) {
         fChunks.emplace_back().push_back(id);
@@ -595,6 +618,10 @@ template <typename T> void TNamedObjectList<T>::EnsureHash() const
 {
     if (fHash.IsBuilt() || fCount == 0)
         return;
+    if (fHash.HasPending()) {
+        fHash.PlacePending();
+        return;
+    }
     fHash.Reserve(fCount);
     for (const Chunk &chunk : fChunks) {
         for (const quint32 id : chunk)

@@ -55,17 +55,16 @@ bool EncodeChar(QString &S, QChar Ch)
 void DecodeControlChars(QString &S)
 {
     const qsizetype Len = S.size();
-    const QChar *Data = S.constData();
-    QString Result;
-    qsizetype PendingStart = 0; // start of the text not yet copied to Result
-    bool Decoded = false;
-
     // Most texts hold no escape at all: find the first apostrophe eight
     // characters at a time instead of walking every character.
     const char16_t *const Begin = QStringView(S).utf16();
     const char16_t *const First = scan::FindChar(Begin, Begin + Len, Apostrophe);
     if (First == Begin + Len)
         return;
+    const QChar *Data = S.constData();
+    QString Result;
+    qsizetype PendingStart = 0; // start of the text not yet copied to Result
+    bool Decoded = false;
     qsizetype I = First - Begin;
     while (I < Len) {
         if (Data[I] != Apostrophe) {
