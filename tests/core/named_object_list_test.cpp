@@ -94,9 +94,19 @@ TEST_F(NamedObjectListTest, RenamedEntryReplacesTheOneHoldingItsNewString)
 }
 
 // Random adds and deletes across many chunk splits, checked step by step
-// against an ordered map.
-TEST_F(NamedObjectListTest, MatchesAnOrderedMapUnderRandomChanges)
+// against an ordered map. Looked up after every step, the list keeps its hash
+// table up to date; looked up seldom, it adds and deletes while the hashes
+// wait for the table.
+class NamedObjectListRandomTest : public NamedObjectListTest,
+                                  public ::testing::WithParamInterface<int>
 {
+};
+
+INSTANTIATE_TEST_SUITE_P(LookupEvery, NamedObjectListRandomTest, ::testing::Values(1, 997));
+
+TEST_P(NamedObjectListRandomTest, MatchesAnOrderedMapUnderRandomChanges)
+{
+    const int lookupEvery = GetParam();
     TNamedObjectList<Tracked> list;
     std::map<QString, int> model;
     std::mt19937 random(7);
@@ -134,6 +144,8 @@ TEST_F(NamedObjectListTest, MatchesAnOrderedMapUnderRandomChanges)
             model.erase(it);
         }
         ASSERT_EQ(list.Count(), int(model.size()));
+        if (step % lookupEvery != 0)
+            continue;
         // Lookups by string (hashed once the list has grown) follow every
         // change.
         const QString probe = u"k%1"_s.arg(random() % 5000);
@@ -149,6 +161,7 @@ TEST_F(NamedObjectListTest, MatchesAnOrderedMapUnderRandomChanges)
         ASSERT_EQ(list.Strings(index), key);
         ASSERT_EQ(list.Objects(index)->value, value);
         ASSERT_EQ(list.IndexOf(key), index);
+        ASSERT_EQ(list.ObjectOf(key)->value, value);
         ++index;
     }
     EXPECT_EQ(Tracked::alive, int(model.size()));
@@ -158,4 +171,9 @@ TEST_F(NamedObjectListTest, MatchesAnOrderedMapUnderRandomChanges)
     ASSERT_EQ(copy.Count(), list.Count());
     for (int i = 0; i < copy.Count(); i += 97)
         EXPECT_EQ(copy.Strings(i), list.Strings(i));
+    // A copy is built without hashes: its first addition hashes them all.
+    copy.Add(u"new"_s);
+    for (const auto &[key, value] : model)
+        ASSERT_EQ(copy.ObjectOf(key)->value, value);
+    EXPECT_EQ(copy.IndexOf(u"new"_s), copy.Count() - 1);
 }
