@@ -1,10 +1,9 @@
 #include "LanguageFile.h"
 
-#include <wordmill/text/PluralForms.h>
-
 #include <wordmill/diagnostics/Logging.h>
-#include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/FlagBuffer.h>
+#include <wordmill/format/LanguageFileFlag_p.h>
+#include <wordmill/format/LanguageFileLines_p.h>
 #include <wordmill/text/LanguageNames.h>
 #include <wordmill/text/CharScan_p.h>
 #include <wordmill/text/OneLineForm.h>
@@ -13,181 +12,18 @@
 #include <wordmill/text/TextLines.h>
 
 #include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
 #include <QStringEncoder>
-#include <QSysInfo>
 
 #include <algorithm>
-#include <bit>
 #include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace wordmill {
 
+using namespace langfile;
+
 namespace {
-
-// Item numbers and property numbers are 16-bit.
-constexpr int MaxItemNumber = 0xFFFF;
-// The writer puts this many flag bytes on a line; the reader takes up to
-// MaxFlagBytesPerLine from each.
-constexpr int FlagBytesPerLine = 50;
-constexpr int MaxFlagBytesPerLine = 256;
-
-using Lines = QList<QStringView>;
-
-// A line with an integer ID: the ID and the value after the first tab.
-struct IdLine
-{
-    int id = 0;
-    QStringView value;
-};
-
-// Position of the first c in text from `from` on, or -1.
-qsizetype findCharFrom(QStringView text, char16_t c, qsizetype from)
-{
-    const char16_t *const begin = text.utf16();
-    const char16_t *const end = begin + text.size();
-    const char16_t *const found = scan::FindChar(begin + from, end, c);
-    return found == end ? -1 : found - begin;
-}
-
-// Position of the first tab of line, or -1; the ID before it is short, so a
-// plain loop finds it sooner than a search made for long texts.
-qsizetype tabIndex(QStringView line)
-{
-    const qsizetype near = std::min<qsizetype>(line.size(), 16);
-    for (qsizetype i = 0; i < near; ++i)
-        if (line[i] == u'\t')
-            return i;
-    return near == line.size() ? -1 : line.indexOf(u'\t', near);
-}
-
-Q_ALWAYS_INLINE bool parseIdLine(QStringView line, IdLine &out)
-{
-    // The usual ID, digits with an optional minus, too short to overflow
-    // and followed by the tab, is read in the same pass that finds the tab.
-    const char16_t *const begin = line.utf16();
-    const char16_t *const end = begin + line.size();
-    const char16_t *p = begin;
-    const bool negative = p != end && *p == u'-';
-    if (negative)
-        ++p;
-    const char16_t *const digits = p;
-    const char16_t *const digitsEnd = digits + std::min<qsizetype>(end - digits, 9);
-    int number = 0;
-    for (; p != digitsEnd && char16_t(*p - u'0') <= 9; ++p)
-        number = number * 10 + (*p - u'0');
-    if (p != end && *p == u'\t' && p != digits) {
-        out.id = negative ? -number : number;
-        out.value = line.sliced(p - begin + 1);
-        return true;
-    }
-    // Anything else (signs, spaces, long numbers) the way Qt reads an
-    // integer.
-    const qsizetype tab = tabIndex(line);
-    if (tab <= 0)
-        return false;
-    bool ok = false;
-    const int id = line.left(tab).toInt(&ok, 10);
-    if (!ok)
-        return false;
-    out.id = id;
-    out.value = line.sliced(tab + 1);
-    return true;
-}
-
-QStringView valueOf(QStringView line)
-{
-    const qsizetype tab = line.indexOf(u'\t');
-    return tab < 0 ? QStringView() : line.sliced(tab + 1);
-}
-
-// The line cut of spaces and control characters at both ends.
-QStringView trimLine(QStringView line)
-{
-    qsizetype begin = 0, end = line.size();
-    while (begin < end && line.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && line.at(end - 1).unicode() <= 32)
-        --end;
-    return line.sliced(begin, end - begin);
-}
-
-QStringView fieldView(QStringView line, QStringView key)
-{
-    if (key.isEmpty())
-        return {};
-    const qsizetype keyPos = line.indexOf(key);
-    if (keyPos < 0)
-        return {};
-    const qsizetype start = keyPos + key.size();
-    const qsizetype end = line.indexOf(u';', start);
-    if (end < 0)
-        return {};
-    return line.sliced(start, end - start);
-}
-
-QStringView quotedView(QStringView line)
-{
-    // The usual line: the text's quotes are its first and last character.
-    if (line.size() >= 2 && line.front() == u'"' && line.back() == u'"')
-        return line.sliced(1, line.size() - 2);
-    const qsizetype first = findCharFrom(line, u'"', 0);
-    if (first < 0)
-        return {};
-    // A component line: the fields after the text are short, so a plain
-    // loop from the end finds the closing quote soonest.
-    qsizetype last = line.size() - 1;
-    while (last > first && line[last] != u'"')
-        --last;
-    if (last <= first)
-        return {};
-    return line.sliced(first + 1, last - first - 1);
-}
-
-// A marker line ends a section: its value is no quoted text and holds the
-// marker keyword.
-bool isMarker(QStringView value, QStringView marker)
-{
-    return !value.startsWith(u'"') && value.contains(marker);
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-// Appends the bytes of one line of a flag section to picture: the value
-// after its tab, whatever its ID; a line without a tab adds nothing. bytes
-// is scratch space kept across lines.
-void appendFlagLine(QByteArray &picture, QByteArray &bytes, QStringView line)
-{
-    const qsizetype tab = line.indexOf(u'\t');
-    if (tab < 0)
-        return;
-    HexToBin(line.sliced(tab + 1), bytes, MaxFlagBytesPerLine);
-    picture.append(bytes);
-}
-
-// The picture of a flag section whose data lines start at `from`: the value
-// of every later line that has a tab, whatever its ID.
-QByteArray decodeFlagLines(const Lines &lines, qsizetype from)
-{
-    QByteArray picture;
-    QByteArray bytes;
-    for (qsizetype i = qMax<qsizetype>(from, 0); i < lines.size(); ++i)
-        appendFlagLine(picture, bytes, lines.at(i));
-    return picture;
-}
 
 // Calls put(line) for each line of the flag section of `picture`: the
 // marker, then the running number, a tab and 50 bytes in upper-case hex per
@@ -218,44 +54,6 @@ TLangFileReadResult failure(TLangFileError error, qsizetype index)
 {
     return {error, int(qMin<qsizetype>(index + 1, std::numeric_limits<int>::max()))};
 }
-
-// ---- scanning the text
-
-// The lines of a text, one after the other: CR LF, a lone LF or a lone CR
-// ends a line, and a break at the very end starts no further line.
-class LineCursor
-{
-public:
-    explicit LineCursor(QStringView text)
-        : fBegin(text.utf16()), fPos(fBegin), fEnd(fBegin + text.size())
-    {
-    }
-
-    bool AtEnd() const { return fPos == fEnd; }
-    QStringView Next()
-    {
-        const char16_t *begin = fPos;
-        const char16_t *lineEnd = scan::FindLineBreak(begin, fEnd);
-        fPos = lineEnd;
-        if (fPos != fEnd) {
-            ++fPos;
-            if (*lineEnd == u'\r' && fPos != fEnd && *fPos == u'\n')
-                ++fPos;
-        }
-        ++fIndex;
-        return QStringView(begin, lineEnd - begin);
-    }
-    // 0-based number of the line Next returned last.
-    qsizetype Index() const { return fIndex; }
-    // The text from the line Next returns next to the end.
-    QStringView Rest() const { return QStringView(fPos, fEnd - fPos); }
-
-private:
-    const char16_t *fBegin;
-    const char16_t *fPos;
-    const char16_t *fEnd;
-    qsizetype fIndex = -1;
-};
 
 // parseIdLine for the lines of a cursor: the line's number comes along, for
 // the messages.
@@ -342,16 +140,6 @@ ComponentKeys scanComponentKeys(QStringView value)
     return keys;
 }
 
-// The flag picture of the lines of `text`: the value of every line that has
-// a tab, whatever its ID.
-QByteArray decodeFlagText(QStringView text)
-{
-    QByteArray picture;
-    QByteArray bytes;
-    for (LineCursor lines(text); !lines.AtEnd();)
-        appendFlagLine(picture, bytes, lines.Next());
-    return picture;
-}
 
 TLangFileReadResult readLanguage(QStringView text, QStringView signature, QStringView name,
                                  TLangFileSink &sink)
@@ -476,264 +264,6 @@ TLangFileReadResult readLanguage(QStringView text, QStringView signature, QStrin
     return {};
 }
 
-// Reads the text's lines backwards from `end` (the end of a line's content):
-// the line that ends there starts at the returned position.
-qsizetype lineStartBefore(QStringView text, qsizetype end)
-{
-    qsizetype start = end;
-    while (start > 0 && text[start - 1] != u'\r' && text[start - 1] != u'\n')
-        --start;
-    return start;
-}
-
-// Where the content of the line before the one starting at `start` ends
-// (before its CR LF, LF or CR); `start` must be above 0.
-qsizetype previousLineEnd(QStringView text, qsizetype start)
-{
-    qsizetype end = start - 1;
-    if (text[end] == u'\n' && end > 0 && text[end - 1] == u'\r')
-        --end;
-    return end;
-}
-
-// The picture of the flag section at the end of `text`, which starts at the
-// beginning of a line. The flag section is the last part of a language
-// file: going back from the end over lines that may belong to it (data
-// lines of hexadecimal digits, markers, lines without a tab), the earliest
-// marker met starts it, and its lines are decoded as the full reader does.
-// `reachedStart` tells whether every line of `text` may belong to it, so
-// that a text that is only the end of a file has to be read further back.
-QByteArray trailingFlag(QStringView text, bool *reachedStart = nullptr)
-{
-    using namespace LangFileKey;
-    if (reachedStart)
-        *reachedStart = true;
-    if (text.isEmpty())
-        return {};
-    // A break at the very end starts no further line.
-    qsizetype end = text.size();
-    if (text[end - 1] == u'\n')
-        end = end >= 2 && text[end - 2] == u'\r' ? end - 2 : end - 1;
-    else if (text[end - 1] == u'\r')
-        --end;
-    qsizetype marker = -1;
-    for (;;) {
-        const qsizetype start = lineStartBefore(text, end);
-        const QStringView lineText = text.sliced(start, end - start);
-        const qsizetype tab = lineText.indexOf(u'\t');
-        if (tab >= 0) {
-            const QStringView value = lineText.sliced(tab + 1);
-            if (value.size() > 2 && isMarker(value, FlagIcon)) {
-                marker = start;
-            } else if (!std::all_of(value.begin(), value.end(),
-                                    [](QChar c) { return hexDigit(c) >= 0; })) {
-                if (reachedStart)
-                    *reachedStart = false;
-                break;
-            }
-        }
-        if (start == 0)
-            break;
-        end = previousLineEnd(text, start);
-    }
-    if (marker < 0)
-        return {};
-    LineCursor lines(text.sliced(marker));
-    lines.Next(); // the marker
-    return decodeFlagText(lines.Rest());
-}
-
-// How far the header search got in a text.
-enum class HeaderScan {
-    TooFewLines,     // not a language file: fewer than three lines
-    NotLanguageFile, // line 1 is not the signature
-    NoName,          // no header line with a name up to the end
-    Found,           // a header line with a name; the text after it is `rest`
-};
-
-// The first header line that names a language gives name and code; the code
-// of a header line without a name stays when no later one has a name.
-HeaderScan scanHeader(QStringView text, QStringView signature, TLangIDs &ids, QStringView &rest)
-{
-    ids.Clear();
-    LineCursor lines(text);
-    // A language file has at least three lines, the first the signature.
-    LineCursor count = lines;
-    for (int n = 0; n < 3; ++n) {
-        if (count.AtEnd())
-            return HeaderScan::TooFewLines;
-        count.Next();
-    }
-    if (trimLine(lines.Next()) != signature)
-        return HeaderScan::NotLanguageFile;
-    HeaderScan result = HeaderScan::NoName;
-    while (!lines.AtEnd()) {
-        const QStringView value = valueOf(lines.Next());
-        if (!value.contains(LangFileKey::LanguageName))
-            continue;
-        ids.Code = fieldView(value, LangFileKey::Code).toString();
-        const QStringView name = quotedView(value);
-        if (!name.isEmpty()) {
-            ids.Name = name.toString();
-            result = HeaderScan::Found;
-            break;
-        }
-    }
-    NormalizeISOCode(ids.Code);
-    rest = lines.Rest();
-    return result;
-}
-
-TLangFileHeaderInfo readHeader(QStringView text, QStringView signature, bool loadFlag,
-                               bool *isLanguageFile = nullptr)
-{
-    TLangFileHeaderInfo info;
-    QStringView rest;
-    const HeaderScan scan = scanHeader(text, signature, info.IDs, rest);
-    if (isLanguageFile)
-        *isLanguageFile = scan == HeaderScan::NoName || scan == HeaderScan::Found;
-    if (loadFlag && scan == HeaderScan::Found)
-        info.Flag = trailingFlag(rest);
-    return info;
-}
-
-// ---- the header of a file in another encoding
-
-// The first part read of either end of a file; a part that is not enough is
-// doubled.
-constexpr qsizetype HeaderPartSize = 4096;
-
-// Whether the code unit that ends at byte `end` of `body` is a CR or an LF.
-bool lineBreakBefore(QByteArrayView body, qsizetype end, const TTextEncoding &encoding)
-{
-    if (encoding.UnitSize == 1) {
-        const char c = body[end - 1];
-        return c == '\r' || c == '\n';
-    }
-    const char low = encoding.Encoding == QStringConverter::Utf16LE ? body[end - 2] : body[end - 1];
-    const char high =
-        encoding.Encoding == QStringConverter::Utf16LE ? body[end - 1] : body[end - 2];
-    return high == 0 && (low == '\r' || low == '\n');
-}
-
-// The last position at or before `limit` that follows a line break; 0 for
-// none.
-qsizetype lineBoundaryBefore(QByteArrayView body, qsizetype limit, const TTextEncoding &encoding)
-{
-    const int unit = encoding.UnitSize;
-    for (qsizetype end = limit - limit % unit; end >= unit; end -= unit)
-        if (lineBreakBefore(body, end, encoding))
-            return end;
-    return 0;
-}
-
-// The first position at or after `from` that follows a line break; -1 for
-// none.
-qsizetype lineBoundaryAfter(QByteArrayView body, qsizetype from, const TTextEncoding &encoding)
-{
-    const int unit = encoding.UnitSize;
-    for (qsizetype end = qMax<qsizetype>(unit, from + (unit - from % unit) % unit);
-         end <= body.size(); end += unit)
-        if (lineBreakBefore(body, end, encoding))
-            return end;
-    return -1;
-}
-
-// readHeader for bytes that have to be decoded: only the two ends of the
-// file are, the lines up to the header line from its start and the lines
-// that may hold the flag from its end, each part growing until it holds
-// all the reader needs. Parts start and end at line breaks, so they decode
-// to exactly those lines of the whole text.
-TLangFileHeaderInfo readHeaderInParts(QByteArrayView bytes, QStringView signature, bool loadFlag,
-                                      bool *isLanguageFile)
-{
-    const TTextEncoding encoding = DetectTextEncoding(bytes);
-    const QByteArrayView body = bytes.sliced(encoding.MarkSize);
-    TLangFileHeaderInfo info;
-    QString head;
-    QStringView rest;
-    qsizetype headBytes = 0;
-    HeaderScan scan = HeaderScan::TooFewLines;
-    for (qsizetype size = HeaderPartSize;; size *= 2) {
-        headBytes = size >= body.size() ? body.size() : lineBoundaryBefore(body, size, encoding);
-        if (headBytes == 0)
-            continue; // no line ends in the first `size` bytes
-        head = DecodeTextPart(body.first(headBytes), encoding.Encoding);
-        scan = scanHeader(head, signature, info.IDs, rest);
-        if (headBytes == body.size() || scan == HeaderScan::Found ||
-            scan == HeaderScan::NotLanguageFile)
-            break;
-    }
-    if (isLanguageFile)
-        *isLanguageFile = scan == HeaderScan::NoName || scan == HeaderScan::Found;
-    if (!loadFlag || scan != HeaderScan::Found)
-        return info;
-    if (headBytes == body.size()) {
-        info.Flag = trailingFlag(rest);
-        return info;
-    }
-    for (qsizetype size = HeaderPartSize;; size *= 2) {
-        const qsizetype from = body.size() - size;
-        const qsizetype start =
-            from <= headBytes ? headBytes : lineBoundaryAfter(body, from, encoding);
-        if (start == headBytes || start < 0) {
-            // The whole rest of the file.
-            const QString tail =
-                rest.toString() + DecodeTextPart(body.sliced(headBytes), encoding.Encoding);
-            info.Flag = trailingFlag(tail);
-            return info;
-        }
-        bool reachedStart = false;
-        const QByteArray flag =
-            trailingFlag(DecodeTextPart(body.sliced(start), encoding.Encoding), &reachedStart);
-        if (!reachedStart) {
-            info.Flag = flag;
-            return info;
-        }
-    }
-}
-
-// readHeader for a file's bytes: UTF-16 in the machine's byte order is read
-// in place, any other encoding decoded in parts.
-TLangFileHeaderInfo readHeaderOfBytes(QByteArrayView bytes, QStringView signature, bool loadFlag,
-                                      bool *isLanguageFile = nullptr)
-{
-    QString decoded;
-    const TTextEncoding encoding = DetectTextEncoding(bytes);
-    const bool native =
-        encoding.UnitSize == 2 && (encoding.Encoding == QStringConverter::Utf16LE) ==
-                                      (QSysInfo::ByteOrder == QSysInfo::LittleEndian);
-    if (native || bytes.size() <= 2 * HeaderPartSize)
-        return readHeader(TextView(bytes, decoded), signature, loadFlag, isLanguageFile);
-    return readHeaderInParts(bytes, signature, loadFlag, isLanguageFile);
-}
-
-void setFlagBuffer(const QByteArray &picture)
-{
-    QBuffer &buffer = FlagIconBuffer();
-    buffer.close();
-    buffer.setData(picture);
-    buffer.open(QIODevice::ReadWrite);
-}
-
-void storeHeader(const TLangFileHeaderInfo &info, bool isLanguageFile, bool loadFlag, TLangIDs &ids)
-{
-    ids = info.IDs;
-    if (isLanguageFile && loadFlag)
-        setFlagBuffer(info.Flag);
-}
-
-void readHeaderIntoBuffer(QStringView text, QStringView signature, bool loadFlag, TLangIDs &ids)
-{
-    bool isLanguageFile = false;
-    const TLangFileHeaderInfo info = readHeader(text, signature, loadFlag, &isLanguageFile);
-    storeHeader(info, isLanguageFile, loadFlag, ids);
-}
-
-QString joinedLines(const QStringList &list)
-{
-    return list.join(u'\n');
-}
 
 // Fills a TLanguageFileData with copies of what the reader finds.
 class DataSink : public TLangFileSink
@@ -977,40 +507,6 @@ TLangFileReadResult ReadLanguageFile(QByteArrayView Bytes, QStringView Signature
     return ReadLanguageText(TextView(Bytes, decoded), Signature, Name, Data);
 }
 
-TLangFileHeaderInfo ReadLanguageHeader(QByteArrayView Bytes, QStringView Signature, bool LoadFlag)
-{
-    return readHeaderOfBytes(Bytes, Signature, LoadFlag);
-}
-
-void ReadLangHeader(const QStringList &List, const QString &Signature, bool LoadFlag, TLangIDs &IDs)
-{
-    readHeaderIntoBuffer(joinedLines(List), Signature, LoadFlag, IDs);
-}
-
-void ReadLangFileHeader(const QString &FileName, const QString &Signature, bool LoadFlag,
-                        TLangIDs &IDs)
-{
-    IDs.Clear();
-    if (FileName.isEmpty() || !QFileInfo(FileName).isFile())
-        return;
-    TFileBytes file;
-    if (!file.Open(FileName)) {
-        qCWarning(lcWordmillFile) << "cannot read" << FileName << ':' << file.ErrorString();
-        return;
-    }
-    bool isLanguageFile = false;
-    const TLangFileHeaderInfo info =
-        readHeaderOfBytes(file.Bytes(), Signature, LoadFlag, &isLanguageFile);
-    storeHeader(info, isLanguageFile, LoadFlag, IDs);
-}
-
-void ReadLangStreamHeader(QIODevice &Stream, const QString &Signature, bool LoadFlag, TLangIDs &IDs)
-{
-    IDs.Clear();
-    QStringList lines;
-    if (LoadTextLines(Stream, lines))
-        readHeaderIntoBuffer(joinedLines(lines), Signature, LoadFlag, IDs);
-}
 
 // ---- writing
 
@@ -1203,19 +699,7 @@ QByteArray WriteLanguageFile(const TLanguageFileData &Data, QStringView Signatur
 
 int HexToBin(QStringView Hex, QByteArray &Buf, int Max)
 {
-    const qsizetype pairs = Hex.size() / 2;
-    const int limit = Max <= 0 ? 0 : int(qMin<qsizetype>(pairs, Max));
-    Buf.resize(limit);
-    int count = 0;
-    for (; count < limit; ++count) {
-        const int high = hexDigit(Hex.at(2 * count));
-        const int low = hexDigit(Hex.at(2 * count + 1));
-        if (high < 0 || low < 0)
-            break;
-        Buf[count] = char(high * 16 + low);
-    }
-    Buf.resize(count);
-    return count;
+    return hexToBin(Hex, Buf, Max);
 }
 
 void WriteFlagIcon(QStringList &List)
