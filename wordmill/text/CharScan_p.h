@@ -167,6 +167,35 @@ inline int CompareLatin1(const char *latin1, std::size_t latin1Size, const char1
     return latin1Size == textSize ? 0 : (latin1Size < textSize ? -1 : 1);
 }
 
+// Index of the first position where two UTF-16 texts of size characters
+// differ, or size.
+inline std::size_t Mismatch(const char16_t *a, const char16_t *b, std::size_t size)
+{
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; size - i >= 8; i += 8) {
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(load(a + i), load(b + i)));
+        if (mask != 0xFFFF)
+            return i + std::countr_one(unsigned(mask)) / 2;
+    }
+#endif
+    for (; i < size; ++i)
+        if (a[i] != b[i])
+            return i;
+    return size;
+}
+
+// Order of two UTF-16 texts by code unit, as QString compares: below, equal
+// to or above 0.
+inline int Compare(const char16_t *a, std::size_t aSize, const char16_t *b, std::size_t bSize)
+{
+    const std::size_t common = aSize < bSize ? aSize : bSize;
+    const std::size_t at = Mismatch(a, b, common);
+    if (at < common)
+        return int(a[at]) - int(b[at]);
+    return aSize == bSize ? 0 : (aSize < bSize ? -1 : 1);
+}
+
 // What PackLatin1 found.
 enum class Packed {
     Done,        // every character copied

@@ -66,8 +66,8 @@ int TCompactText::Compare(Ref Text, QStringView Other)
     if (Text.SizeAndForm & LatinMark)
         return scan::CompareLatin1(static_cast<const char *>(Text.Data), std::size_t(size),
                                    Other.utf16(), std::size_t(Other.size()));
-    return QtPrivate::compareStrings(QStringView(static_cast<const char16_t *>(Text.Data), size),
-                                     Other, Qt::CaseSensitive);
+    return scan::Compare(static_cast<const char16_t *>(Text.Data), std::size_t(size),
+                         Other.utf16(), std::size_t(Other.size()));
 }
 
 } // namespace wordmill
