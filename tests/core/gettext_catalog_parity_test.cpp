@@ -4,10 +4,8 @@
 // they answer Qt's translate() exactly as gettext answers from the original
 // .mo, for every translated message, context and count 0 to 200.
 
-#include "TestEngine.h"
+#include "CatalogWorld.h"
 #include "TestPrinters.h"
-#include <wordmill/components/Form.h>
-#include <wordmill/engine/ResourcesTranslator.h>
 #include <wordmill/format/PoCatalog_p.h>
 #include <wordmill/text/PluralForms.h>
 
@@ -42,33 +40,7 @@ void PrintTo(const Catalog &c, std::ostream *os)
     *os << c.Code << '/' << c.Domain;
 }
 
-// An engine on a form of its own with one resource-string translator.
-struct World
-{
-    explicit World(const QString &langsDir)
-    {
-        form.setObjectName(u"Catalogs"_s);
-        SetComponentLoading(&form, true);
-        engine = new TestEngine(&form);
-        engine->setObjectName(u"Engine"_s);
-        engine->langsDir = langsDir;
-        engine->SetDesignLangISOCode(u"en"_s);
-        engine->SetDesignLanguageName(u"English"_s);
-        engine->SetDefaultLanguage(u"English"_s);
-        translator = new TCustomResourcesTranslator(&form);
-        translator->setObjectName(u"Programs"_s);
-        translator->SetWordmillEngine(engine);
-    }
-    void Loaded()
-    {
-        SetComponentLoading(&form, false);
-        engine->Loaded();
-        translator->Loaded();
-    }
-    TDataModule form;
-    TestEngine *engine = nullptr;
-    TCustomResourcesTranslator *translator = nullptr;
-};
+using catalog_world::World;
 
 // A C format's <inttypes.h> macro ("%<PRIdMAX>") as msgfmt leaves it to
 // the runtime and gettext resolves it on this machine ("%ld").
@@ -119,17 +91,9 @@ TEST_P(GettextCatalogParity, AnswersAsGettextFromTheMo)
     ASSERT_TRUE(QDir().mkpath(langsDir));
 
     // Imported, the translator registering the catalog's texts, and saved.
-    QString name;
-    int imported = 0;
-    {
-        World world(langsDir);
-        world.translator->SetRegisterImportedTexts(true);
-        world.Loaded();
-        imported = world.engine->ImportFromFile(po, false);
-        ASSERT_EQ(world.engine->CurrentLanguageISO(), code);
-        name = world.engine->CurrentLanguage();
-        world.engine->SaveLanguageFile(name, u"English"_s, code, langsDir + domain + u".lng"_s);
-    }
+    const catalog_world::Imported imported =
+        catalog_world::ImportAndSave(langsDir, u"Programs"_s, po, langsDir + domain + u".lng"_s);
+    ASSERT_EQ(imported.Code, code);
 
     // A fresh engine knows the texts as a program registers them: the
     // singular as the key, the singular and plural as the design forms.
@@ -138,15 +102,13 @@ TEST_P(GettextCatalogParity, AnswersAsGettextFromTheMo)
     TPoCatalog catalog;
     QString error;
     ASSERT_TRUE(catalog.Read(QString::fromUtf8(file.readAll()), &error)) << qPrintable(error);
-    World world(langsDir);
+    World world(langsDir, u"Programs"_s);
     for (const TPoEntry &entry : std::as_const(catalog.Entries))
         if (!entry.IsHeader())
             world.translator->RegisterResourceString(
                 entry.Context, QString(), entry.Id,
                 entry.HasPlural ? JoinPluralForms({entry.Id, entry.IdPlural}) : entry.Id);
-    world.Loaded();
-    world.engine->RefreshLanguages();
-    ASSERT_EQ(world.engine->Translate(code), name);
+    ASSERT_EQ(catalog_world::LoadAndSwitch(world, code), imported.Name);
 
     // gettext itself, in this process, on the copy of the .mo
     ASSERT_NE(setlocale(LC_MESSAGES, "C.UTF-8"), nullptr);
@@ -189,7 +151,7 @@ TEST_P(GettextCatalogParity, AnswersAsGettextFromTheMo)
         differ += !same;
     }
     EXPECT_EQ(differ, 0);
-    EXPECT_GE(imported, compared);
+    EXPECT_GE(imported.Count, compared);
     EXPECT_GT(compared, 100);
     std::cout << code.toStdString() << '/' << domain.toStdString() << ": " << compared
               << " messages compared (" << plural << " with plural forms, " << systemDependent

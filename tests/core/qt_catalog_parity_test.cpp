@@ -4,14 +4,13 @@
 // translate() exactly as QTranslator answers from the original .qm, for
 // every message, context, disambiguation and count.
 
-#include "TestEngine.h"
+#include "CatalogWorld.h"
 #include "TestPrinters.h"
-#include <wordmill/components/Form.h>
-#include <wordmill/engine/ResourcesTranslator.h>
 #include <wordmill/format/TsReader.h>
 #include <wordmill/text/PluralForms.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QLibraryInfo>
 #include <QProcess>
@@ -63,34 +62,7 @@ QList<CatalogMessage> readMessages(const QString &tsFile)
     return messages;
 }
 
-// An engine on a form of its own with one resource-string translator.
-struct World
-{
-    explicit World(const QString &langsDir)
-    {
-        // the same name in both engines: the language names the translator by it
-        form.setObjectName(u"Catalogs"_s);
-        SetComponentLoading(&form, true);
-        engine = new TestEngine(&form);
-        engine->setObjectName(u"Engine"_s);
-        engine->langsDir = langsDir;
-        engine->SetDesignLangISOCode(u"en"_s);
-        engine->SetDesignLanguageName(u"English"_s);
-        engine->SetDefaultLanguage(u"English"_s);
-        translator = new TCustomResourcesTranslator(&form);
-        translator->setObjectName(u"QtTexts"_s);
-        translator->SetWordmillEngine(engine);
-    }
-    void Loaded()
-    {
-        SetComponentLoading(&form, false);
-        engine->Loaded();
-        translator->Loaded();
-    }
-    TDataModule form;
-    TestEngine *engine = nullptr;
-    TCustomResourcesTranslator *translator = nullptr;
-};
+using catalog_world::World;
 
 class QtCatalogParity : public testing::TestWithParam<const char *>
 {};
@@ -111,29 +83,17 @@ TEST_P(QtCatalogParity, AnswersAsQTranslatorFromTheQm)
     ASSERT_TRUE(QDir().mkpath(langsDir));
 
     // Imported, the translator registering the catalog's texts, and saved.
-    QString code, name;
-    int imported = 0;
     const QString exported = dir.filePath(u"exported.ts"_s);
     const QString exportedQm = dir.filePath(u"exported.qm"_s);
-    {
-        World world(langsDir);
-        world.translator->SetRegisterImportedTexts(true);
-        world.Loaded();
-        imported = world.engine->ImportFromFile(ts, false);
-        code = world.engine->CurrentLanguageISO();
-        name = world.engine->CurrentLanguage();
-        world.engine->SaveLanguageFile(name, u"English"_s, code,
-                                       langsDir + catalog + u".lng"_s);
-    }
+    const catalog_world::Imported imported =
+        catalog_world::ImportAndSave(langsDir, u"QtTexts"_s, ts, langsDir + catalog + u".lng"_s);
 
     // A fresh engine knows the texts as a program registers them.
-    World world(langsDir);
+    World world(langsDir, u"QtTexts"_s);
     QString error;
     ASSERT_TRUE(ReadTsFile(ts, world.translator->List, world.translator->UnitList, &error))
         << qPrintable(error);
-    world.Loaded();
-    world.engine->RefreshLanguages();
-    ASSERT_EQ(world.engine->Translate(code), name);
+    ASSERT_EQ(catalog_world::LoadAndSwitch(world, imported.Code), imported.Name);
 
     world.engine->ExportToFile(exported);
 
@@ -156,7 +116,7 @@ TEST_P(QtCatalogParity, AnswersAsQTranslatorFromTheQm)
     const QList<CatalogMessage> messages = readMessages(ts);
     ASSERT_GT(messages.size(), 50);
     // every message with a translation of its own is taken
-    EXPECT_GE(imported, messages.size() * 9 / 10);
+    EXPECT_GE(imported.Count, messages.size() * 9 / 10);
     int lookups = 0, plural = 0, differ = 0;
     for (const CatalogMessage &message : messages) {
         plural += message.Numerus;
