@@ -5,6 +5,9 @@
 // Per kind: N lexicon items fetched by number, N smart pairs fetched by
 // their original text (Qt's model), and the file of all three kinds (N
 // component lines, N lexicon items, N smart pairs) with N item fetches.
+// The file of all three kinds is also measured with every text used (`every`:
+// N component lines, N items and N smart pairs looked up) beside Qt looking
+// up as many messages, N in each of three contexts of one .qm.
 // Each timed run replaces the language loaded before, as a switch does; the
 // Qt side likewise loads, installs and removes a translator. Building the
 // form and listing the languages are not timed.
@@ -19,6 +22,7 @@
 #include <wordmill/WordmillCore.h>
 #include <wordmill/WordmillSys.h>
 #include <wordmill/engine/LanguageCacheWriter_p.h>
+#include <wordmill/engine/StringTranslation_p.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,6 +47,8 @@ struct World
     TestEngine *engine = nullptr;
     std::vector<TDesignedLexicon *> lexicons;
     QStringList designs;
+    // The components the three-kind file's lines name.
+    QStringList components;
     QString language;
 
     // Cached: the engine keeps compiled languages in the benchmark's own
@@ -55,8 +61,10 @@ struct World
         engine = new TestEngine(&form);
         engine->langsDir = dir;
         engine->SetLanguageCacheFolder(cached ? bench::DataDir() + u"cache"_s : QString());
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             designs.append(bench::DesignText(i));
+            components.append(bench::ComponentName(i));
+        }
         for (int k = 0; k < bench::LexiconCount(n); ++k) {
             auto *lexicon = new TDesignedLexicon(&form);
             lexicon->setObjectName(bench::LexiconObjectName(k));
@@ -103,6 +111,23 @@ QString FolderFor(Kind kind, int n, int files = 1)
     return total;
 }
 
+// Every text of the three-kind file: each component line as a form's
+// translation pass finds it, each lexicon item and each smart pair.
+[[gnu::noinline]] qsizetype MeasuredWordmillEvery(World &w)
+{
+    w.engine->Translate(w.language);
+    qsizetype total = 0;
+    const QString owner = w.form.objectName();
+    const qsizetype n = w.designs.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        TDesignedLexicon *lexicon = w.lexicons[i / bench::LexiconCapacity];
+        total += FindTranslation(lexicon, w.components.at(i), owner, QString(), 0).size();
+        total += lexicon->Item(int(i % bench::LexiconCapacity)).size();
+        total += w.engine->TranslateString(w.designs.at(i), lexicon, -1).size();
+    }
+    return total;
+}
+
 [[gnu::noinline]] qsizetype MeasuredQt(const QString &qm, const QList<QByteArray> &sources)
 {
     QTranslator translator;
@@ -112,6 +137,23 @@ QString FolderFor(Kind kind, int n, int files = 1)
     qsizetype total = 0;
     for (const QByteArray &source : sources)
         total += QCoreApplication::translate("Form1", source.constData()).size();
+    QCoreApplication::removeTranslator(&translator);
+    return total;
+}
+
+// As many lookups as MeasuredWordmillEvery: every source in each context.
+[[gnu::noinline]] qsizetype MeasuredQtEvery(const QString &qm, const QList<QByteArray> &sources)
+{
+    QTranslator translator;
+    if (!translator.load(qm))
+        return -1;
+    QCoreApplication::installTranslator(&translator);
+    static const QByteArray contexts[] = {bench::QmContext(0), bench::QmContext(1),
+                                          bench::QmContext(2)};
+    qsizetype total = 0;
+    for (const QByteArray &source : sources)
+        for (const QByteArray &context : contexts)
+            total += QCoreApplication::translate(context.constData(), source.constData()).size();
     QCoreApplication::removeTranslator(&translator);
     return total;
 }
@@ -128,11 +170,57 @@ void SetPerText(benchmark::State &state, double texts)
         texts, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void Load(benchmark::State &state, Kind kind, bool cached)
+// What a run looks up: N items, N smart pairs, or every text of the
+// three-kind file.
+enum class Use { Items, Smart, Every };
+
+Use UseOf(Kind kind)
+{
+    return kind == Kind::Smart ? Use::Smart : Use::Items;
+}
+
+qsizetype Measure(World &w, Use use)
+{
+    switch (use) {
+    case Use::Smart:
+        return MeasuredWordmillSmart(w);
+    case Use::Every:
+        return MeasuredWordmillEvery(w);
+    case Use::Items:
+        break;
+    }
+    return MeasuredWordmillItems(w);
+}
+
+// Whether the last text of each kind the run looks up is translated.
+bool Translated(World &w, Use use, int n)
+{
+    const QString expected = bench::TranslatedText(n - 1);
+    TDesignedLexicon *last = w.lexicons.back();
+    const bool smart = w.engine->TranslateString(w.designs.last(), last, -1) == expected;
+    const bool item = last->Item(last->MaxIndex()) == expected;
+    const bool line = FindTranslation(last, bench::ComponentName(n - 1), w.form.objectName(),
+                                      QString(), 0) == expected;
+    switch (use) {
+    case Use::Smart:
+        return smart;
+    case Use::Every:
+        return smart && item && line;
+    case Use::Items:
+        break;
+    }
+    return item;
+}
+
+double TextsOf(Kind kind, int n)
+{
+    return kind == Kind::AllThree ? 3.0 * n : double(n);
+}
+
+void Load(benchmark::State &state, Kind kind, Use use, bool cached)
 {
     const int n = int(state.range(0));
     World w(FolderFor(kind, n), bench::LanguageName(kind, n), n, cached);
-    const bool smart = kind == Kind::Smart;
     // The first load makes the cache (on the writer's thread) and the second
     // takes it; the timed ones find it as every later switch does.
     if (cached)
@@ -141,33 +229,28 @@ void Load(benchmark::State &state, Kind kind, bool cached)
             WaitForLanguageCacheWrites();
         }
     for (auto _ : state)
-        benchmark::DoNotOptimize(smart ? MeasuredWordmillSmart(w) : MeasuredWordmillItems(w));
-    const TDesignedLexicon *last = w.lexicons.back();
-    const QString expected = bench::TranslatedText(n - 1);
-    const QString got = smart ? w.engine->TranslateString(w.designs.last(), w.lexicons.back(), -1)
-                              : w.lexicons.back()->Item(last->MaxIndex());
-    if (got != expected)
+        benchmark::DoNotOptimize(Measure(w, use));
+    if (!Translated(w, use, n))
         state.SkipWithError("the language was not loaded");
-    SetPerText(state, kind == Kind::AllThree ? 3.0 * n : double(n));
+    SetPerText(state, TextsOf(kind, n));
 }
 
 // A switch as applications make it: the compiled cache is kept.
 void WordmillLoad(benchmark::State &state, Kind kind)
 {
-    Load(state, kind, true);
+    Load(state, kind, UseOf(kind), true);
 }
 
 // The first switch of a program to a language: the file is parsed and the
 // cache handed to the writer's thread. The user waits for the switch, not
 // the write: the writer is held back while the switch and the lookups are
 // timed, and writes between the timed runs; every timed run finds no cache.
-void WordmillFirstLoad(benchmark::State &state, Kind kind)
+void FirstLoad(benchmark::State &state, Kind kind, Use use)
 {
     const int n = int(state.range(0));
     World w(FolderFor(kind, n), bench::LanguageName(kind, n), n, false);
     const QString cache = bench::DataDir() + u"cache-first"_s;
     w.engine->SetLanguageCacheFolder(cache);
-    const bool smart = kind == Kind::Smart;
     TLanguageCacheWriter &writer = TLanguageCacheWriter::Instance();
     for (auto _ : state) {
         state.PauseTiming();
@@ -176,7 +259,7 @@ void WordmillFirstLoad(benchmark::State &state, Kind kind)
         std::promise<void> gate;
         writer.Post([opened = gate.get_future().share()](std::stop_token) { opened.wait(); });
         state.ResumeTiming();
-        benchmark::DoNotOptimize(smart ? MeasuredWordmillSmart(w) : MeasuredWordmillItems(w));
+        benchmark::DoNotOptimize(Measure(w, use));
         state.PauseTiming();
         gate.set_value();
         state.ResumeTiming();
@@ -184,33 +267,68 @@ void WordmillFirstLoad(benchmark::State &state, Kind kind)
     WaitForLanguageCacheWrites();
     if (QDir(cache).isEmpty())
         state.SkipWithError("no cache was written");
-    SetPerText(state, kind == Kind::AllThree ? 3.0 * n : double(n));
+    if (!Translated(w, use, n))
+        state.SkipWithError("the language was not loaded");
+    SetPerText(state, TextsOf(kind, n));
+}
+
+void WordmillFirstLoad(benchmark::State &state, Kind kind)
+{
+    FirstLoad(state, kind, UseOf(kind));
 }
 
 // Every load parses the language file.
 void WordmillTextLoad(benchmark::State &state, Kind kind)
 {
-    Load(state, kind, false);
+    Load(state, kind, UseOf(kind), false);
 }
 
-void QtLoad(benchmark::State &state)
+// The three-kind file with every text used, on the three paths.
+void WordmillLoadEvery(benchmark::State &state)
+{
+    Load(state, Kind::AllThree, Use::Every, true);
+}
+
+void WordmillFirstLoadEvery(benchmark::State &state)
+{
+    FirstLoad(state, Kind::AllThree, Use::Every);
+}
+
+void WordmillTextLoadEvery(benchmark::State &state)
+{
+    Load(state, Kind::AllThree, Use::Every, false);
+}
+
+// Qt's load and N lookups of one context, or 3N of three contexts.
+void QtLookups(benchmark::State &state, int contexts)
 {
     const int n = int(state.range(0));
-    const QString qm = bench::QmFile(bench::DataDir() + u"qt/"_s, n);
+    const QString qm = bench::QmFile(bench::DataDir() + u"qt/"_s, n, contexts);
     const QList<QByteArray> sources = bench::QmSources(n);
     if (qm.isEmpty()) {
         state.SkipWithError("lrelease produced no translation");
         return;
     }
     for (auto _ : state) {
-        const qsizetype total = MeasuredQt(qm, sources);
+        const qsizetype total =
+            contexts == 1 ? MeasuredQt(qm, sources) : MeasuredQtEvery(qm, sources);
         if (total < 0) {
             state.SkipWithError("cannot load the .qm file");
             break;
         }
         benchmark::DoNotOptimize(total);
     }
-    SetPerText(state, double(n));
+    SetPerText(state, double(n) * contexts);
+}
+
+void QtLoad(benchmark::State &state)
+{
+    QtLookups(state, 1);
+}
+
+void QtLoadEvery(benchmark::State &state)
+{
+    QtLookups(state, 3);
 }
 
 // Listing a folder of ten large languages: only their headers matter.
@@ -248,6 +366,10 @@ BENCHMARK_CAPTURE(WordmillTextLoad, lexicon, Kind::Lexicon)->Apply(Sizes);
 BENCHMARK_CAPTURE(WordmillTextLoad, smart, Kind::Smart)->Apply(Sizes);
 BENCHMARK_CAPTURE(WordmillTextLoad, three, Kind::AllThree)->Apply(Sizes);
 BENCHMARK(QtLoad)->Apply(Sizes);
+BENCHMARK(WordmillLoadEvery)->Apply(Sizes);
+BENCHMARK(WordmillFirstLoadEvery)->Apply(Sizes);
+BENCHMARK(WordmillTextLoadEvery)->Apply(Sizes);
+BENCHMARK(QtLoadEvery)->Apply(Sizes);
 BENCHMARK(WordmillRefresh)->Args({60000, 10})->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -173,6 +173,12 @@ def measure(build, repetitions, with_callgrind, editor_only=False):
     if with_callgrind:
         for name, program, filt in [
                 ('three', engine, 'WordmillLoad/three/60000$'),
+                ('three-text', engine, 'WordmillTextLoad/three/60000$'),
+                ('three-first', engine, 'WordmillFirstLoad/three/60000$'),
+                ('every', engine, 'WordmillLoadEvery/60000$'),
+                ('every-text', engine, 'WordmillTextLoadEvery/60000$'),
+                ('every-first', engine, 'WordmillFirstLoadEvery/60000$'),
+                ('qtevery', engine, 'QtLoadEvery/60000$'),
                 ('lexicon', engine, 'WordmillLoad/lexicon/60000$'),
                 ('smart', engine, 'WordmillLoad/smart/60000$'),
                 ('qt', engine, 'QtLoad/60000$'),
@@ -216,6 +222,8 @@ def rows(r):
                                    ('WordmillTextLoad', 'WordmillTextSwitch', ' (text file)')):
         add(f'engine_bench file, N = 60,000 (3N translations, N lookups) vs Qt N messages{source}',
             t.get(f'{prefix}/three/60000'), qt(60000), 1.5)
+        add(f'engine_bench file, N = 60,000, every text looked up vs Qt 3N lookups of 3N '
+            f'messages{source}', t.get(f'{prefix}Every/60000'), t.get('QtLoadEvery/60000'), 1.5)
         for n in GOAL_SIZES:
             add(f'{n:,} lexicon items, load + lookups{source}',
                 t.get(f'{prefix}/lexicon/{n}'), qt(n), 1.0)
@@ -304,6 +312,11 @@ def print_table(after, before=None):
         ins = after['instructions']
         bins = before['instructions'] if before else {}
         for name, label, qt in [('three', 'engine_bench file 60k', 'qt'),
+                                ('three-text', 'engine_bench file 60k (text file)', 'qt'),
+                                ('three-first', 'engine_bench file 60k (first switch)', 'qt'),
+                                ('every', 'engine_bench file 60k, every text used', 'qtevery'),
+                                ('every-text', 'the same (text file)', 'qtevery'),
+                                ('every-first', 'the same (first switch)', 'qtevery'),
                                 ('lexicon', '60k lexicon items', 'qt'),
                                 ('smart', '60k smart pairs', 'qt'),
                                 ('switch', '2,000-widget switch', 'qtswitch')]:

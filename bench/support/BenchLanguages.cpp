@@ -47,11 +47,6 @@ template <typename Key> std::vector<int> SortedBy(int first, int count, Key key)
     return result;
 }
 
-QString ComponentName(int i)
-{
-    return u"Label%1"_s.arg(i);
-}
-
 bool WriteAll(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
@@ -59,6 +54,11 @@ bool WriteAll(const QString &path, const QByteArray &bytes)
 }
 
 } // namespace
+
+QString ComponentName(int i)
+{
+    return u"Label%1"_s.arg(i);
+}
 
 QString KindName(Kind kind)
 {

@@ -28,6 +28,10 @@ QString KindName(Kind kind);
 QString DesignText(int i);
 QString TranslatedText(int i);
 
+// The name of component i of a component line ("Label<i>", owned by
+// "Form1", property-type number 0).
+QString ComponentName(int i);
+
 // Number of lexicons (and smart lexicons) that n texts are split over, and
 // the object name of lexicon k (0-based): "Lexicon1", "Lexicon2"...
 int LexiconCount(int n);
