@@ -179,6 +179,18 @@ const Change changes[] = {
      [](LanguageCache &t) {
          Replace(t.CacheFile(), [](QByteArray &b) { b[16] = char(b[16] ^ 1); });
      }},
+    // Read as a whole while its hash is checked: the texts must not stay.
+    {"cache_text_changed_behind_its_hash",
+     [](LanguageCache &t) {
+         Replace(t.CacheFile(), [](QByteArray &b) {
+             const QString caption = u"Jmeno-1"_s;
+             const QByteArray utf16(reinterpret_cast<const char *>(caption.utf16()),
+                                    caption.size() * 2);
+             const qsizetype at = b.indexOf(utf16);
+             ASSERT_GE(at, 0);
+             b[at] = 'K';
+         });
+     }},
     {"cache_deleted", [](LanguageCache &t) { QFile::remove(t.CacheFile()); }},
     {"settings_changed", [](LanguageCache &t) { t.engine.SetTranslateWordmill(true); }},
     {"language_added_to_the_folder",
