@@ -53,8 +53,9 @@ TEST_P(ControlTest, StartsAsDesigned)
     EXPECT_EQ(widget->geometry(), c.geometry);
     EXPECT_EQ(widget->isEnabled(), c.enabled);
     EXPECT_TRUE(widget->isVisible());
-    if (c.text)
+    if (c.text) {
         EXPECT_EQ(TextOf(widget), QString::fromUtf16(c.text));
+    }
 }
 
 const ControlCase controlCases[] = {

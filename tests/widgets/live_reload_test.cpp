@@ -53,10 +53,11 @@ protected:
         const QString path = dir.filePath(u"testish.lng"_s);
         const QString written = Write == TWrite::InPlace ? path : dir.filePath(u"new.tmp"_s);
         WriteLanguage(written, u"Testish"_s, u"tt"_s, {CaptionLine(u"Label1"_s, Text)});
-        if (Write == TWrite::ByRename)
+        if (Write == TWrite::ByRename) {
             ASSERT_EQ(::rename(QFile::encodeName(written).constData(),
                                QFile::encodeName(path).constData()),
                       0);
+        }
     }
 
     QLabel *label = nullptr;
