@@ -93,6 +93,30 @@ TEST_F(NamedObjectListTest, RenamedEntryReplacesTheOneHoldingItsNewString)
     EXPECT_FALSE(list.RenameAll([](QString &) { return false; }));
 }
 
+// The running totals of chunk sizes answer alike whether chunks were
+// appended one by one or counted in one go, for every count of chunks up to
+// a few powers of two.
+TEST(ChunkCounts, AppendedAndRebuiltAgree)
+{
+    std::mt19937 random(11);
+    std::vector<int> sizes;
+    detail::ChunkCounts appended;
+    for (int n = 1; n <= 70; ++n) {
+        sizes.push_back(1 + int(random() % 9));
+        appended.Append(sizes.back());
+        detail::ChunkCounts rebuilt;
+        rebuilt.Rebuild(sizes);
+        int total = 0;
+        for (int chunk = 0; chunk <= n; ++chunk) {
+            ASSERT_EQ(appended.Before(chunk), total) << n << " chunks, before " << chunk;
+            if (chunk < n)
+                total += sizes[std::size_t(chunk)];
+        }
+        for (int index = 0; index < total; ++index)
+            ASSERT_EQ(appended.Locate(index), rebuilt.Locate(index)) << n << " chunks, " << index;
+    }
+}
+
 // Random adds and deletes across many chunk splits, checked step by step
 // against an ordered map. Looked up after every step, the list keeps its hash
 // table up to date; looked up seldom, it adds and deletes while the hashes

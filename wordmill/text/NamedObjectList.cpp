@@ -22,6 +22,20 @@ void ChunkCounts::Rebuild(const std::vector<int> &sizes)
     }
 }
 
+void ChunkCounts::Append(int size)
+{
+    if (fTree.empty())
+        fTree.push_back(0);
+    // Node i holds the chunks after i - lowbit(i) up to i: those before the
+    // new one are summed from the tree as it stands.
+    const int i = static_cast<int>(fTree.size());
+    fTree.push_back(size + Before(i - 1) - Before(i - (i & -i)));
+    if (fTopBit == 0)
+        fTopBit = 1;
+    else if (fTopBit * 2 <= i)
+        fTopBit *= 2;
+}
+
 void ChunkCounts::Adjust(int chunk, int delta)
 {
     const auto size = static_cast<int>(fTree.size());

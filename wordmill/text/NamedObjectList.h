@@ -24,6 +24,8 @@ class ChunkCounts
 {
 public:
     void Rebuild(const std::vector<int> &sizes);
+    // Adds a chunk of `size` entries after the last one.
+    void Append(int size);
     void Adjust(int chunk, int delta);
     // Number of entries in the chunks before `chunk`.
     int Before(int chunk) const;
@@ -599,7 +601,7 @@ quint32 TNamedObjectList<T>::InsertAt(const Slot &slot, QStringView s, TCompactT
         Chunk &next = fChunks.emplace_back();
         next.reserve(MaxChunk);
         next.push_back(id);
-        RebuildCounts();
+        fCounts.Append(1);
         return id;
     }
     chunk.insert(chunk.begin() + slot.offset, id);
