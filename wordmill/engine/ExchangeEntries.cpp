@@ -102,7 +102,8 @@ public:
             if (place.Where.isEmpty() && fResourceDesigns.contains(design))
                 continue;
             const QStringList forms = SplitPluralForms(design);
-            TExchangeEntry entry = Entry(forms.constFirst(), forms, false, DecodedControlChars(it.value()));
+            TExchangeEntry entry =
+                Entry(forms.constFirst(), forms, false, DecodedControlChars(it.value()));
             entry.Fuzzy = place.Old && entry.Translated;
             Add(std::move(entry), place.Where);
         }

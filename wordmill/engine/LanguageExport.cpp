@@ -133,7 +133,8 @@ QMap<QString, TLanguageExport::TPlaces> TLanguageExport::Places() const
         const QString name = QualifiedName(list);
         for (int n = 0; n <= list->MaxIndex(); ++n)
             if (list->IsDefined(n))
-                places[DecodedControlChars(list->GetLocStr(n))].Where << name + u" #"_s + QString::number(n);
+                places[DecodedControlChars(list->GetLocStr(n))].Where
+                    << name + u" #"_s + QString::number(n);
     }
     return places;
 }

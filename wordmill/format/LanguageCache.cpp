@@ -6,10 +6,8 @@
 #include <wordmill/stores/SmartLexiconData.h>
 
 #include <wordmill/format/LanguageCacheBytes_p.h>
-#include <wordmill/text/CharScan_p.h>
 
 #include <QIODevice>
-#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -654,7 +652,7 @@ bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructu
         TNamedItems *items = Smart.Collection(name);
         if (items)
             items->Reserve(count);
-        QVarLengthArray<char16_t, 256> wide;
+        TCompactText::TWideBuffer wide;
         for (quint32 i = 0; i < count; ++i) {
             TCompactText designed;
             QString translated;
@@ -664,14 +662,7 @@ bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructu
             if (!items)
                 continue;
             // The lists find and hash design texts as UTF-16.
-            QStringView view = designed.Utf16();
-            if (designed.IsLatin1()) {
-                wide.resize(designed.size());
-                scan::WidenLatin1(wide.data(), designed.Latin1().data(),
-                                  std::size_t(designed.size()));
-                view = QStringView(wide.constData(), wide.size());
-            }
-            items->Add(view, designed, translated, descent);
+            items->Add(designed.Utf16In(wide), designed, translated, descent);
         }
     }
     if (!r.EndSection() || !r.AtEnd())

@@ -94,7 +94,8 @@ void TIndexedItems::Add(int itemNr, const QString &text, quint16 langDescent)
 
 void TIndexedItems::Reserve(int count)
 {
-    const qsizetype wanted = std::min<qsizetype>(Items.size() + std::max(count, 0), MaxPositions + 1);
+    const qsizetype wanted =
+        std::min<qsizetype>(Items.size() + std::max(count, 0), MaxPositions + 1);
     Items.reserve(wanted);
     PositionOwner.reserve(std::size_t(wanted));
 }

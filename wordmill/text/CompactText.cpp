@@ -44,6 +44,15 @@ QString TCompactText::ToString() const
                                         const_cast<char16_t *>(Utf16().utf16()), size()));
 }
 
+QStringView TCompactText::Utf16In(TWideBuffer &buffer) const
+{
+    if (!fLatin1)
+        return Utf16();
+    buffer.resize(size());
+    scan::WidenLatin1(buffer.data(), static_cast<const char *>(fData), std::size_t(fSize));
+    return QStringView(buffer.constData(), buffer.size());
+}
+
 int TCompactText::Compare(QStringView Other) const
 {
     return Compare(Reference(), Other);

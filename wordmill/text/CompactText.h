@@ -3,6 +3,7 @@
 #include <QLatin1StringView>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <utility>
 
@@ -74,6 +75,10 @@ public:
     // The characters of a UTF-16 text, or of a Latin-1 one.
     QStringView Utf16() const { return {static_cast<const char16_t *>(fData), size()}; }
     QLatin1StringView Latin1() const { return {static_cast<const char *>(fData), size()}; }
+    // The text's UTF-16 form without making a string: a UTF-16 text's own
+    // characters, a Latin-1 one's widened into `buffer`.
+    using TWideBuffer = QVarLengthArray<char16_t, 256>;
+    QStringView Utf16In(TWideBuffer &buffer) const;
 
     // The text as a string: a UTF-16 text shares its characters, a Latin-1
     // one is converted.

@@ -78,10 +78,9 @@ quint32 HashSlots::Hash(QStringView s)
 
 quint32 HashSlots::Hash(const TCompactText &s)
 {
-    if (!s.IsLatin1())
-        return Hash(s.Utf16());
-    // Rare: a table rebuilt or an entry removed. Lookups hash UTF-16.
-    return Hash(QStringView(s.ToString()));
+    // Lookups hash UTF-16.
+    TCompactText::TWideBuffer buffer;
+    return Hash(s.Utf16In(buffer));
 }
 
 void HashSlots::Reset()

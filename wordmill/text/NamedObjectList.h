@@ -228,11 +228,6 @@ private:
     // Inserts a new entry for `s` at `slot` and returns its number.
     quint32 InsertAt(const Slot &slot, QStringView s, TCompactText key);
     void EnsureHash() const;
-    void EnsureHashIfPending() const
-    {
-        if (fHash.HasPending())
-            EnsureHash();
-    }
     void RebuildCounts();
     void ReleaseAll();
     void BuildFrom(std::vector<std::pair<TCompactText, std::optional<T>>> &&sorted);
@@ -399,7 +394,8 @@ template <typename T> void TNamedObjectList<T>::Delete(int index)
     if (index < 0 || index >= fCount)
         return;
     // Kept hashes would name a freed entry: the table is made first.
-    EnsureHashIfPending();
+    if (fHash.HasPending())
+        EnsureHash();
     const auto [chunkIndex, offset] = fCounts.Locate(index);
     Chunk &chunk = fChunks[chunkIndex];
     const quint32 id = chunk[offset];
@@ -535,13 +531,17 @@ typename TNamedObjectList<T>::Slot TNamedObjectList<T>::LowerBound(QStringView s
     // The first chunk whose last string is not below s holds s or the place
     // where it belongs; past every chunk, s belongs at the very end.
     const auto chunk = std::partition_point(fChunks.begin(), fChunks.end(),
-                                            [this, s](const Chunk &c) { return KeyOf(c.back()).Compare(s) < 0; });
+                                            [this, s](const Chunk &c) {
+                                                return KeyOf(c.back()).Compare(s) < 0;
+                                            });
     if (chunk == fChunks.end()) {
         const auto last = static_cast<int>(fChunks.size()) - 1;
         return {last, static_cast<int>(fChunks.back().size()), false};
     }
     const auto entry = std::partition_point(chunk->begin(), chunk->end(),
-                                            [this, s](quint32 id) { return KeyOf(id).Compare(s) < 0; });
+                                            [this, s](quint32 id) {
+                                                return KeyOf(id).Compare(s) < 0;
+                                            });
     return {static_cast<int>(chunk - fChunks.begin()), static_cast<int>(entry - chunk->begin()),
             KeyOf(*entry).Equals(s)};
 }
