@@ -6,6 +6,11 @@
 
 namespace wordmill::langfile {
 
+namespace {
+
+// Appends the bytes of one line of a flag section to picture: the value
+// after its tab, whatever its ID; a line without a tab adds nothing. bytes
+// is scratch space kept across lines.
 void appendFlagLine(QByteArray &picture, QByteArray &bytes, QStringView line)
 {
     const qsizetype tab = line.indexOf(u'\t');
@@ -14,6 +19,8 @@ void appendFlagLine(QByteArray &picture, QByteArray &bytes, QStringView line)
     hexToBin(line.sliced(tab + 1), bytes, MaxFlagBytesPerLine);
     picture.append(bytes);
 }
+
+} // namespace
 
 QByteArray decodeFlagLines(const Lines &lines, qsizetype from)
 {

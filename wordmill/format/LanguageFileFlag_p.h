@@ -10,10 +10,6 @@
 
 namespace wordmill::langfile {
 
-// Appends the bytes of one line of a flag section to picture: the value
-// after its tab, whatever its ID; a line without a tab adds nothing. bytes
-// is scratch space kept across lines.
-void appendFlagLine(QByteArray &picture, QByteArray &bytes, QStringView line);
 // The picture of a flag section whose data lines start at `from`: the value
 // of every later line that has a tab, whatever its ID.
 QByteArray decodeFlagLines(const Lines &lines, qsizetype from);
