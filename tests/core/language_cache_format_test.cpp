@@ -124,6 +124,46 @@ TEST(LanguageCacheFormat, KeepsTheStoresAndWhatTheyWereMadeFrom)
     EXPECT_EQ(Dump(read), Dump(original));
 }
 
+QByteArray Pattern(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qsizetype i = 0; i < size; ++i)
+        bytes[i] = char(i * 131 + i / 7);
+    return bytes;
+}
+
+// The content hash is part of the format: every build and every process,
+// with or without vector instructions, gives these values.
+TEST(LanguageCacheFormat, ContentHashIsFixed)
+{
+    const struct
+    {
+        qsizetype size;
+        quint64 hash;
+    } known[] = {
+        {0, 0x57d1a3c0ffee5eedull},        {7, 0x43e7792d5dc75ca1ull},
+        {64, 0x310f58571d884e4cull},       {100, 0x3a2e81ec87f715afull},
+        {1000003, 0x17b2225df4d81c61ull},  {2 * (1 << 20) + 77, 0xef4a6ae8d35cbe82ull},
+    };
+    for (const auto &[size, hash] : known)
+        EXPECT_EQ(LanguageCacheHash(Pattern(size)), hash) << size << " bytes";
+}
+
+// One changed bit anywhere (every lane of a stripe, the tail, both halves
+// of a word) changes the hash.
+TEST(LanguageCacheFormat, ContentHashSeesEveryChangedBit)
+{
+    const QByteArray bytes = Pattern(3 * 64 + 13);
+    const quint64 hash = LanguageCacheHash(bytes);
+    for (qsizetype at = 0; at < bytes.size(); ++at) {
+        for (const int bit : {0, 5}) {
+            QByteArray changed = bytes;
+            changed[at] = char(changed[at] ^ (1 << bit));
+            EXPECT_NE(LanguageCacheHash(changed), hash) << "byte " << at << " bit " << bit;
+        }
+    }
+}
+
 // Overwrites the size and content hash so that a change behind the header
 // reaches the reader of the stores.
 void FitHeader(QByteArray &b)

@@ -15,6 +15,10 @@
 
 #include <functional>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace wordmill {
@@ -48,7 +52,7 @@ namespace {
 // starts at an even offset.
 constexpr char Magic[4] = {'W', 'M', 'L', 'C'};
 constexpr quint16 ByteOrderMark = 0xFEFF;
-constexpr quint16 FormatVersion = 3;
+constexpr quint16 FormatVersion = 4;
 constexpr qsizetype HeaderSize = LanguageCacheHeaderSize;
 
 enum SectionKind : quint32 { LinesSection = 1, LexiconsSection = 2, SmartSection = 3 };
@@ -74,16 +78,21 @@ qsizetype textSize(const TCompactText &text)
 constexpr qsizetype HashBlock = qsizetype(1) << 20;
 constexpr quint64 HashStart = 0x57d1a3c0ffee5eedull;
 
-// The hash of one block: four lanes of 64-bit words, each multiplied and
-// rotated in turn, then folded together with the tail and the length. It
-// has no seed of the process (Qt's qHashBits has, for any seed but 0, and
-// what it does for 0 is not promised), so it is the same in every process;
-// it runs at the speed of memory, which matters as every switch from the
-// cache hashes the cache and the language files it was made from. It finds
-// damage, not attacks: only caches of this user's are read.
+// The hash of one block: eight 64-bit lanes take a 64-byte stripe at a
+// time, each adding its word to the next lane and the product of the word's
+// two halves, mixed with a key, to its own; the lanes, the tail and the
+// length are then folded together. It has no seed of the process (Qt's
+// qHashBits has, for any seed but 0, and what it does for 0 is not
+// promised), so it is the same in every process; it runs at the speed of
+// memory, which matters as every switch from the cache hashes the cache and
+// the language files it was made from. It finds damage, not attacks: only
+// caches of this user's are read.
 constexpr quint64 Prime1 = 0x9e3779b185ebca87ull;
 constexpr quint64 Prime2 = 0xc2b2ae3d27d4eb4full;
 constexpr quint64 Prime3 = 0x165667b19e3779f9ull;
+constexpr qsizetype Stripe = 64;
+constexpr quint64 LaneKeys[8] = {Prime1,          Prime2,          Prime3,          Prime1 ^ Prime2,
+                                 Prime2 ^ Prime3, Prime3 ^ Prime1, Prime1 + Prime3, Prime2 + Prime1};
 
 quint64 rotate(quint64 value, int bits)
 {
@@ -102,20 +111,51 @@ quint64 mix(quint64 lane, quint64 value)
     return rotate(lane + value * Prime2, 31) * Prime1;
 }
 
+// The lanes over every whole stripe of [At, At + Stripes * Stripe).
+void hashStripes(const char *at, qsizetype stripes, quint64 (&lanes)[8])
+{
+#ifdef __SSE2__
+    __m128i acc[4], keys[4];
+    for (int i = 0; i < 4; ++i) {
+        acc[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(lanes + 2 * i));
+        keys[i] = _mm_loadu_si128(reinterpret_cast<const __m128i *>(LaneKeys + 2 * i));
+    }
+    for (; stripes > 0; --stripes, at += Stripe) {
+        for (int i = 0; i < 4; ++i) {
+            const __m128i data = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at + 16 * i));
+            const __m128i keyed = _mm_xor_si128(data, keys[i]);
+            const __m128i product = _mm_mul_epu32(keyed, _mm_srli_epi64(keyed, 32));
+            const __m128i swapped = _mm_shuffle_epi32(data, _MM_SHUFFLE(1, 0, 3, 2));
+            acc[i] = _mm_add_epi64(acc[i], _mm_add_epi64(product, swapped));
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes + 2 * i), acc[i]);
+#else
+    for (; stripes > 0; --stripes, at += Stripe) {
+        for (int i = 0; i < 8; ++i) {
+            const quint64 data = word(at + 8 * i);
+            const quint64 keyed = data ^ LaneKeys[i];
+            lanes[i ^ 1] += data;
+            lanes[i] += (keyed & 0xffffffffu) * (keyed >> 32);
+        }
+    }
+#endif
+}
+
 quint64 hashOfBlock(QByteArrayView block)
 {
     const char *at = block.data();
     const char *const end = at + block.size();
-    quint64 lanes[4] = {HashStart + Prime1 + Prime2, HashStart + Prime2, HashStart,
-                        HashStart - Prime1};
-    for (; end - at >= 32; at += 32)
-        for (int i = 0; i < 4; ++i)
-            lanes[i] = mix(lanes[i], word(at + 8 * i));
-    quint64 hash = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) +
-                   rotate(lanes[3], 18);
+    quint64 lanes[8];
+    for (int i = 0; i < 8; ++i)
+        lanes[i] = HashStart + LaneKeys[i];
+    const qsizetype stripes = block.size() / Stripe;
+    hashStripes(at, stripes, lanes);
+    at += stripes * Stripe;
+    quint64 hash = HashStart + quint64(block.size());
     for (const quint64 lane : lanes)
         hash = (hash ^ mix(0, lane)) * Prime1 + Prime3;
-    hash += quint64(block.size());
     for (; end - at >= 8; at += 8)
         hash = rotate(hash ^ mix(0, word(at)), 27) * Prime1 + Prime3;
     for (; at < end; ++at)

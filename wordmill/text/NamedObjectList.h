@@ -56,6 +56,8 @@ public:
     // go, at its final size, when it is first needed.
     bool HasPending() const { return !fPending.empty(); }
     void Defer(quint32 id, quint32 hash) { fPending.push_back(Slot{id + 1, hash}); }
+    // Makes room for `count` kept hashes.
+    void ReservePending(qsizetype count) { fPending.reserve(std::size_t(count)); }
     // Makes the table from the kept hashes (and any entries already placed).
     void PlacePending();
     void Reset();
@@ -288,8 +290,12 @@ template <typename T> void TNamedObjectList<T>::Reserve(qsizetype count)
 {
     if (count <= 0 || fCount + count < HashFrom)
         return;
-    EnsureHash();
-    fHash.Reserve(fCount + count);
+    // A table not made yet stays so: the hashes wait for the first lookup,
+    // as those of strings added one by one do.
+    if (fHash.IsBuilt())
+        fHash.Reserve(fCount + count);
+    else
+        fHash.ReservePending(fCount + count);
 }
 
 template <typename T> QString TNamedObjectList<T>::Strings(int index) const
