@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wordmill/format/FileStamp_p.h>
+#include <wordmill/format/LanguageCacheHash_p.h>
 #include <wordmill/stores/LangIDs.h>
 #include <wordmill/text/CompactText.h>
 
@@ -121,13 +122,6 @@ struct TLanguageCacheSnapshot
 TLanguageCacheSnapshot LanguageCacheSnapshot(const TComponentStructure &Lines,
                                              const TLexiconData &Lexicons,
                                              const TSmartLexiconData &Smart);
-
-// The content hash used for language files and for the cache's own body:
-// the same in every process and every run on a machine.
-quint64 LanguageCacheHash(QByteArrayView Bytes);
-// The size and LanguageCacheHash of the file Path, read a block at a time;
-// false when it cannot be read.
-bool LanguageCacheFileHash(const QString &Path, qint64 &Size, quint64 &Hash);
 
 // The fixed header at the start of every cache file.
 inline constexpr qsizetype LanguageCacheHeaderSize = 32;
