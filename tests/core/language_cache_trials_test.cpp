@@ -11,6 +11,7 @@
 #include "TestPrinters.h"
 
 #include <wordmill/WordmillSys.h>
+#include <wordmill/format/LanguageCacheBytes_p.h>
 #include <wordmill/format/LanguageCacheFolder_p.h>
 #include <wordmill/format/LanguageCache_p.h>
 
@@ -245,6 +246,70 @@ TEST(CacheTrials, ACacheCutShortInPlaceLeavesTheTextsHandedOutIntact)
     EXPECT_EQ(f.Caption(), u"Big caption 1"_s);
     f.SwitchToBig();
     EXPECT_TRUE(f.FromCache());
+}
+
+// ---- a cache read beside the switch
+
+// Bytes no text pattern repeats in, several read chunks and hash blocks long.
+QByteArray CacheLikeBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    quint32 state = 12345;
+    for (char &byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = char(state >> 24);
+    }
+    return bytes;
+}
+
+TEST(CacheBytes, AreTakenWhileTheyComeInAndHashedOnTheWay)
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath(u"some.wmc"_s);
+    const QByteArray content = CacheLikeBytes(3 * (1 << 20) + 77);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+    TLanguageCacheBytes bytes;
+    QString problem;
+    ASSERT_TRUE(bytes.Open(path, 1 << 30, &problem)) << qPrintable(problem);
+    bytes.StartReading(32);
+    for (qsizetype end = 0; end <= content.size(); end += 300001) {
+        const qsizetype in = bytes.WaitFor(end);
+        ASSERT_GE(in, end);
+        // What is counted in is the file's.
+        EXPECT_EQ(bytes.Bytes().first(end), QByteArrayView(content).first(end));
+    }
+    ASSERT_TRUE(bytes.FinishReading(&problem)) << qPrintable(problem);
+    EXPECT_EQ(bytes.Bytes(), QByteArrayView(content));
+    EXPECT_EQ(bytes.ContentHash(), LanguageCacheHash(QByteArrayView(content).sliced(32)));
+}
+
+TEST(CacheBytes, ACacheCutShortWhileItIsReadIsRefusedWithTheReason)
+{
+    QTemporaryDir temp;
+    const QString path = temp.filePath(u"some.wmc"_s);
+    const QByteArray content = CacheLikeBytes(2 << 20);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+    }
+    TLanguageCacheBytes bytes;
+    QString problem;
+    ASSERT_TRUE(bytes.Open(path, 1 << 30, &problem)) << qPrintable(problem);
+    // Cut short in place after its size was taken.
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 1 << 20), 0);
+    bytes.StartReading(32);
+    EXPECT_EQ(bytes.WaitFor(content.size()), -1);
+    EXPECT_EQ(bytes.Failure(), u"cut short while read"_s);
+    EXPECT_FALSE(bytes.FinishReading(&problem));
+    EXPECT_EQ(problem, u"cut short while read"_s);
+
+    // A block dropped while it is read stops the read.
+    TLanguageCacheBytes dropped;
+    ASSERT_TRUE(dropped.Open(path, 1 << 30, &problem)) << qPrintable(problem);
+    dropped.StartReading(32);
 }
 
 // ---- what may be found at the cache's path

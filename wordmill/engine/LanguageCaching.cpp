@@ -179,24 +179,37 @@ bool TLanguageLoader::LoadCachedLanguage(const QString &Name, const QString &Sou
     };
     TLanguageCacheBytes bytes;
     QString problem;
-    if (!bytes.ReadFile(path, Settings.CacheLimit, &problem))
+    if (!bytes.Open(path, Settings.CacheLimit, &problem))
         return problem.isEmpty() ? false : ignore(problem); // none yet: nothing to say
+    // Read beside what follows; the content is hashed as it comes in unless
+    // this process has checked the file already.
+    const bool known = isKnown(path, bytes.Stamp());
+    bytes.StartReading(known ? -1 : LanguageCacheHeaderSize);
+    // A read that failed is the reason, whatever the reader made of it.
+    const auto reason = [&] { return bytes.Failure().isEmpty() ? problem : bytes.Failure(); };
 
     TLanguageCacheInfo info;
-    const bool known = isKnown(path, bytes.Stamp());
-    if (ReadLanguageCacheInfo(bytes.Bytes(), info, &problem, !known))
+    if (ReadLanguageCacheInfo(bytes, info, &problem))
         problem = CacheMismatch(info, Name, Source, settings);
     if (!problem.isEmpty())
-        return ignore(problem);
-    if (!known)
-        remember(path, bytes.Stamp());
+        return ignore(reason());
 
-    // From here on the stores share the cache's block.
+    // From here on the stores share the cache's block. They are filled
+    // before the block's hash is known, and emptied again when it is wrong.
     ResetToDesignLanguage(0, Settings);
     TLangCoreData &d = fData;
-    if (!ReadLanguageCacheStores(bytes, d.DataStruct, d.DataLexicon, d.SmartLexicon, &problem)) {
+    if (!ReadLanguageCacheStores(bytes, d.DataStruct, d.DataLexicon, d.SmartLexicon, &problem) ||
+        !bytes.FinishReading(&problem)) {
         ResetToDesignLanguage(0, Settings);
-        return ignore(problem);
+        return ignore(reason());
+    }
+    if (!known) {
+        quint64 size = 0, hash = 0;
+        if (!ReadLanguageCacheHeader(bytes.Bytes(), size, hash) || hash != bytes.ContentHash()) {
+            ResetToDesignLanguage(0, Settings);
+            return ignore(u"damaged content"_s);
+        }
+        remember(path, bytes.Stamp());
     }
     // The library's own texts follow the built-in languages of the chain,
     // the deepest superior first, as the load of the files left them.

@@ -53,7 +53,6 @@ constexpr quint16 FormatVersion = 4;
 constexpr qsizetype HeaderSize = LanguageCacheHeaderSize;
 
 enum SectionKind : quint32 { LinesSection = 1, LexiconsSection = 2, SmartSection = 3 };
-constexpr qsizetype SectionHeaderSize = 16;
 constexpr qsizetype TextMinSize = 4 + 2;
 
 qsizetype textSize(const QString &text)
@@ -179,13 +178,13 @@ class Reader
 {
 public:
     Reader(QByteArrayView bytes, qsizetype at, const TLanguageCacheBytes *block = nullptr)
-        : fBytes(bytes), fAt(at), fBlock(block)
+        : fBytes(bytes), fAt(at), fBlock(block), fIn(block ? 0 : bytes.size())
     {
     }
 
     template <typename T> bool Number(T &value)
     {
-        if (fBytes.size() - fAt < qsizetype(sizeof value))
+        if (fBytes.size() - fAt < qsizetype(sizeof value) || !In(fAt + qsizetype(sizeof value)))
             return false;
         std::memcpy(&value, fBytes.data() + fAt, sizeof value);
         fAt += sizeof value;
@@ -196,7 +195,8 @@ public:
     bool Text(QString &text)
     {
         quint32 count = 0;
-        if (!Number(count) || (fBytes.size() - fAt) / 2 < qsizetype(count) + 1)
+        if (!Number(count) || (fBytes.size() - fAt) / 2 < qsizetype(count) + 1 ||
+            !In(fAt + (qsizetype(count) + 1) * 2))
             return false;
         const auto *units = reinterpret_cast<const QChar *>(fBytes.data() + fAt);
         if (units[count] != QChar(0))
@@ -212,7 +212,7 @@ public:
     bool CompactText(TCompactText &text)
     {
         quint32 count = 0;
-        if (fBytes.size() - fAt < 4)
+        if (fBytes.size() - fAt < 4 || !In(fAt + 4))
             return false;
         std::memcpy(&count, fBytes.data() + fAt, sizeof count);
         if (!(count & TCompactText::LatinMark)) {
@@ -225,7 +225,7 @@ public:
         fAt += 4;
         const qsizetype size = qsizetype(count & ~TCompactText::LatinMark);
         const qsizetype bytes = size + 1 + ((size + 1) & 1);
-        if (fBytes.size() - fAt < bytes)
+        if (fBytes.size() - fAt < bytes || !In(fAt + bytes))
             return false;
         const char *data = fBytes.data() + fAt;
         if (data[size] != 0 || data[bytes - 1] != 0)
@@ -260,9 +260,21 @@ public:
     bool AtEnd() const { return fAt == fBytes.size(); }
 
 private:
+    // Whether the bytes up to End are in: a block may still be read while
+    // the reader takes what has come.
+    bool In(qsizetype end)
+    {
+        if (end <= fIn)
+            return true;
+        fIn = fBlock ? fBlock->WaitFor(end) : -1;
+        return fIn >= end;
+    }
+
     QByteArrayView fBytes;
     qsizetype fAt;
     const TLanguageCacheBytes *fBlock;
+    // The bytes known to be in.
+    qsizetype fIn;
     qsizetype fSectionEnd = -1;
 };
 
@@ -468,6 +480,22 @@ bool ReadLanguageCacheInfo(QByteArrayView Bytes, TLanguageCacheInfo &Info, QStri
         !r.AtEnd())
         return fail(Problem, u"damaged info"_s);
     return true;
+}
+
+bool ReadLanguageCacheInfo(const TLanguageCacheBytes &Block, TLanguageCacheInfo &Info,
+                           QString *Problem)
+{
+    const QByteArrayView bytes = Block.Bytes();
+    if (Block.WaitFor(std::min(HeaderSize, bytes.size())) < 0)
+        return fail(Problem, u"not read"_s);
+    // The info lies ahead of the stores, and that is all it reads; an
+    // offset beyond the end is refused from the header alone.
+    quint64 stores = 0;
+    if (bytes.size() >= HeaderSize)
+        std::memcpy(&stores, bytes.data() + 24, sizeof stores);
+    if (stores <= quint64(bytes.size()) && Block.WaitFor(qsizetype(stores)) < 0)
+        return fail(Problem, u"not read"_s);
+    return ReadLanguageCacheInfo(bytes, Info, Problem, false);
 }
 
 bool ReadLanguageCacheStores(const TLanguageCacheBytes &Block, TComponentStructure &Lines,

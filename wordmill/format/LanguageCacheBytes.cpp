@@ -1,8 +1,12 @@
 #include "LanguageCacheBytes_p.h"
 
+#include "LanguageCacheHash_p.h"
+
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -15,6 +19,53 @@
 using namespace Qt::StringLiterals;
 
 namespace wordmill {
+
+namespace {
+
+// What one read takes: small enough that the caller can start early, large
+// enough that the calls do not show.
+constexpr qsizetype ReadChunk = qsizetype(256) << 10;
+
+#ifdef Q_OS_UNIX
+QString systemError()
+{
+    return qt_error_string(errno);
+}
+#endif
+
+} // namespace
+
+TLanguageCacheBytes::~TLanguageCacheBytes()
+{
+    Stop();
+}
+
+void TLanguageCacheBytes::Stop()
+{
+    if (fReader.joinable()) {
+        fStop.store(true, std::memory_order_relaxed);
+        fReader.join();
+    }
+#ifdef Q_OS_UNIX
+    if (fHandle >= 0)
+        ::close(fHandle);
+#else
+    fFile.close();
+#endif
+    fHandle = -1;
+}
+
+void TLanguageCacheBytes::Release()
+{
+    Stop();
+    fBlock = {};
+    fSize = 0;
+    fStamp = {};
+    fStop.store(false, std::memory_order_relaxed);
+    fAvailable.store(0, std::memory_order_relaxed);
+    fReadProblem.clear();
+    fContentHash = 0;
+}
 
 bool TLanguageCacheBytes::Allocate(qsizetype Size)
 {
@@ -52,26 +103,124 @@ QString TLanguageCacheBytes::Text(qsizetype Offset, qsizetype Count) const
 
 void TLanguageCacheBytes::SetBytes(QByteArrayView Bytes)
 {
+    Release();
     if (Allocate(Bytes.size()) && Bytes.size())
         std::memcpy(fBlock.data(), Bytes.data(), size_t(Bytes.size()));
+    fAvailable.store(fSize, std::memory_order_release);
+}
+
+bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString *Problem)
+{
+    if (!Open(Path, MaxSize, Problem))
+        return false;
+    StartReading();
+    return FinishReading(Problem);
+}
+
+void TLanguageCacheBytes::StartReading(qsizetype HashFrom)
+{
+    if (fReader.joinable() || fHandle < 0)
+        return;
+    // A block that one read fills gains nothing from a thread.
+    if (fSize > ReadChunk) {
+        try {
+            fReader = std::thread([this, HashFrom] { ReadAll(HashFrom); });
+            return;
+        } catch (const std::system_error &) {
+            // No thread to be had: read here.
+        }
+    }
+    ReadAll(HashFrom);
+}
+
+qsizetype TLanguageCacheBytes::WaitFor(qsizetype End) const
+{
+    qsizetype in = fAvailable.load(std::memory_order_acquire);
+    // Without a reading thread, what is in is all there will be.
+    while (fReader.joinable() && in != Failed && in < End && in < fSize) {
+        fAvailable.wait(in, std::memory_order_acquire);
+        in = fAvailable.load(std::memory_order_acquire);
+    }
+    return in == Failed || in < End ? Failed : in;
+}
+
+void TLanguageCacheBytes::ReadAll(qsizetype HashFrom)
+{
+    auto *at = reinterpret_cast<char *>(fBlock.data());
+    const auto publish = [this](qsizetype in) {
+        fAvailable.store(in, std::memory_order_release);
+        fAvailable.notify_all();
+    };
+    const auto fail = [&](const QString &reason) {
+        fReadProblem = reason;
+        publish(Failed);
+    };
+    TLanguageCacheHasher hasher;
+    qsizetype hashed = HashFrom < 0 ? fSize : std::min(HashFrom, fSize);
+    qsizetype done = 0;
+    while (done < fSize) {
+        if (fStop.load(std::memory_order_relaxed))
+            return fail(u"stopped"_s);
+        const qsizetype want = std::min(ReadChunk, fSize - done);
+#ifdef Q_OS_UNIX
+        const ssize_t got = ::read(fHandle, at + done, size_t(want));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return fail(got < 0 ? systemError() : u"cut short while read"_s);
+#else
+        const qint64 got = fFile.read(at + done, want);
+        if (got <= 0)
+            return fail(got < 0 ? fFile.errorString() : u"cut short while read"_s);
+#endif
+        done += got;
+        publish(done);
+        // Hashed while it is still in the processor's cache.
+        while (hashed < done && (done - hashed >= LanguageCacheHashBlock || done == fSize)) {
+            const qsizetype block = std::min(LanguageCacheHashBlock, done - hashed);
+            hasher.AddBlock(QByteArrayView(at + hashed, block));
+            hashed += block;
+        }
+    }
+    fContentHash = hasher.Value();
+    // Whatever the file gained after the size was taken is no part of it:
+    // the header's size and hash decide whether the bytes are a whole cache.
+    publish(fSize);
+}
+
+bool TLanguageCacheBytes::FinishReading(QString *Problem)
+{
+    if (fReader.joinable())
+        fReader.join();
+    if (fAvailable.load(std::memory_order_acquire) != fSize) {
+        if (Problem)
+            *Problem = Failure().isEmpty() ? u"not read"_s : Failure();
+        Stop();
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    // Its modification time tells the folder's sweep when it was last used;
+    // within the hour is recent enough.
+    if (fHandle >= 0 && ::time(nullptr) - fModifiedSeconds > 3600) {
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
+        (void)::futimens(fHandle, times);
+    }
+#endif
+    Stop();
+    return true;
+}
+
+QString TLanguageCacheBytes::Failure() const
+{
+    // Written before the failure was published.
+    return fAvailable.load(std::memory_order_acquire) == Failed ? fReadProblem : QString();
 }
 
 #ifdef Q_OS_UNIX
 
-namespace {
-
-QString systemError()
+bool TLanguageCacheBytes::Open(const QString &Path, qint64 MaxSize, QString *Problem)
 {
-    return qt_error_string(errno);
-}
-
-} // namespace
-
-bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString *Problem)
-{
-    fBlock = {};
-    fSize = 0;
-    fStamp = {};
+    Release();
     const auto fail = [Problem](const QString &reason) {
         if (Problem)
             *Problem = reason;
@@ -86,75 +235,52 @@ bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString 
     } while (handle < 0 && errno == EINTR);
     if (handle < 0)
         return errno == ENOENT ? false : fail(systemError());
-    struct Closer
-    {
-        int Handle;
-        ~Closer() { ::close(Handle); }
-    } closer{handle};
+    fHandle = handle;
     struct stat status;
+    const auto refuse = [&](const QString &reason) {
+        Release();
+        return fail(reason);
+    };
     if (::fstat(handle, &status) != 0)
-        return fail(systemError());
+        return refuse(systemError());
     if (!S_ISREG(status.st_mode))
-        return fail(u"not a regular file"_s);
+        return refuse(u"not a regular file"_s);
     // Another user's file, or one with a second name somewhere else, may be
     // changed by whoever put it there: only files this user wrote count.
     if (status.st_uid != ::geteuid())
-        return fail(u"owned by another user"_s);
+        return refuse(u"owned by another user"_s);
     if (status.st_nlink != 1)
-        return fail(u"has %1 links"_s.arg(status.st_nlink));
+        return refuse(u"has %1 links"_s.arg(status.st_nlink));
     if (status.st_size > MaxSize)
-        return fail(u"larger than %1 bytes"_s.arg(MaxSize));
+        return refuse(u"larger than %1 bytes"_s.arg(MaxSize));
     fStamp = LanguageFileStamp(handle);
-    const qsizetype size = qsizetype(status.st_size);
-    if (!Allocate(size))
-        return fail(u"out of memory"_s);
-    auto *at = reinterpret_cast<char *>(fBlock.data());
-    qsizetype done = 0;
-    while (done < size) {
-        const ssize_t got = ::read(handle, at + done, size_t(size - done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            const QString reason = got < 0 ? systemError() : u"cut short while read"_s;
-            fBlock = {};
-            fSize = 0;
-            return fail(reason);
-        }
-        done += got;
-    }
-    // Whatever the file gained after the size was taken is no part of it:
-    // the header's size and hash decide whether the bytes are a whole cache.
-    fSize = size;
-    // Its modification time tells the folder's sweep when it was last used;
-    // within the hour is recent enough.
-    if (::time(nullptr) - status.st_mtim.tv_sec > 3600) {
-        const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
-        (void)::futimens(handle, times);
-    }
+    fModifiedSeconds = status.st_mtim.tv_sec;
+    if (!Allocate(qsizetype(status.st_size)))
+        return refuse(u"out of memory"_s);
     return true;
 }
 
 #else
 
-bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString *Problem)
+bool TLanguageCacheBytes::Open(const QString &Path, qint64 MaxSize, QString *Problem)
 {
-    fBlock = {};
-    fSize = 0;
-    QFile file(Path);
-    if (file.isSymLink() || !file.open(QIODevice::ReadOnly)) {
+    Release();
+    fFile.setFileName(Path);
+    if (!QFile::exists(Path))
+        return false;
+    if (fFile.isSymLink() || !fFile.open(QIODevice::ReadOnly)) {
         if (Problem)
-            *Problem = file.isSymLink() ? u"a link"_s : file.errorString();
+            *Problem = fFile.isSymLink() ? u"a link"_s : fFile.errorString();
         return false;
     }
-    const qint64 size = file.size();
-    if (size > MaxSize || !Allocate(qsizetype(size)) ||
-        file.read(reinterpret_cast<char *>(fBlock.data()), size) != size) {
+    const qint64 size = fFile.size();
+    if (size > MaxSize || !Allocate(qsizetype(size))) {
         if (Problem)
-            *Problem = size > MaxSize ? u"too large"_s : file.errorString();
-        fBlock = {};
-        fSize = 0;
+            *Problem = size > MaxSize ? u"too large"_s : u"out of memory"_s;
+        fFile.close();
         return false;
     }
+    fHandle = 0;
     return true;
 }
 

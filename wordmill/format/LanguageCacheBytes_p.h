@@ -5,6 +5,12 @@
 
 #include <QByteArrayView>
 #include <QString>
+#ifndef Q_OS_UNIX
+#include <QFile>
+#endif
+
+#include <atomic>
+#include <thread>
 
 namespace wordmill {
 
@@ -13,35 +19,86 @@ namespace wordmill {
 // the block, so the block lives exactly as long as some text refers to it,
 // and a file changed, cut short or removed after the read cannot reach a
 // text already handed out.
+//
+// A large cache is read on a thread of its own while the caller takes what
+// has come in (Open, StartReading, WaitFor, FinishReading): most of a read
+// is the system making fresh memory for the block, which runs beside the
+// caller's work instead of ahead of it.
 class TLanguageCacheBytes
 {
 public:
-    // Reads the cache file Path. Only a regular file of this user's with a
-    // single link is read, never through a symbolic link and never waiting
-    // on a pipe or a device: false, with the reason in Problem, for anything
-    // else, or when it cannot be read; false with Problem untouched when
-    // there is no file. MaxSize bounds what is read. A file read counts as
-    // used now (its modification time).
+    TLanguageCacheBytes() = default;
+    TLanguageCacheBytes(const TLanguageCacheBytes &) = delete;
+    TLanguageCacheBytes &operator=(const TLanguageCacheBytes &) = delete;
+    // Stops and waits for a read still running.
+    ~TLanguageCacheBytes();
+
+    // Opens the cache file Path and makes its block. Only a regular file of
+    // this user's with a single link is read, never through a symbolic link
+    // and never waiting on a pipe or a device: false, with the reason in
+    // Problem, for anything else, or when it cannot be opened; false with
+    // Problem untouched when there is no file. MaxSize bounds what is read.
+    bool Open(const QString &Path, qint64 MaxSize, QString *Problem);
+    // Reads the opened file into the block, on another thread where it can;
+    // from HashFrom on (none when negative) the content is hashed as it
+    // comes in (LanguageCacheHash).
+    void StartReading(qsizetype HashFrom = -1);
+    // Waits until the first End bytes are in: the number of bytes in then
+    // (at least End), or -1 when the read failed first or no read runs that
+    // could bring them.
+    qsizetype WaitFor(qsizetype End) const;
+    // Waits for the whole read: false, with the reason in Problem, when it
+    // failed. A file read counts as used now (its modification time).
+    bool FinishReading(QString *Problem);
+    // Why the read failed, once WaitFor or FinishReading told that it did;
+    // empty before.
+    QString Failure() const;
+    // The hash StartReading was asked for, once FinishReading succeeded.
+    quint64 ContentHash() const { return fContentHash; }
+
+    // Open, StartReading and FinishReading in one.
     bool ReadFile(const QString &Path, qint64 MaxSize, QString *Problem);
     // Holds a copy of Bytes instead.
     void SetBytes(QByteArrayView Bytes);
 
+    // The whole block; only the bytes WaitFor counted are in while a read
+    // runs.
     QByteArrayView Bytes() const;
-    // The stamp of the file ReadFile read, taken before it read it.
+    // The stamp of the file Open opened, taken before it was read.
     const TFileStamp &Stamp() const { return fStamp; }
     // Count UTF-16 code units at the even byte Offset of Bytes(), sharing
-    // the block. The caller checks that they lie inside.
+    // the block. The caller checks that they lie inside and are in.
     QString Text(qsizetype Offset, qsizetype Count) const;
     // Count Latin-1 characters at Offset, sharing the block.
     TCompactText Latin1Text(qsizetype Offset, qsizetype Count) const;
 
 private:
+    static constexpr qsizetype Failed = -1;
+
     // Makes a block for Size bytes; false when there is no memory.
     bool Allocate(qsizetype Size);
+    // Reads the open file into the block, publishing what is in.
+    void ReadAll(qsizetype HashFrom);
+    // Stops a read, waits for it and closes the file.
+    void Stop();
+    void Release();
 
     QString::DataPointer fBlock;
     qsizetype fSize = 0;
     TFileStamp fStamp;
+
+    // The open file: a handle, or 0 with fFile where there is none.
+    int fHandle = -1;
+#ifndef Q_OS_UNIX
+    QFile fFile;
+#endif
+    qint64 fModifiedSeconds = 0;
+    std::thread fReader;
+    std::atomic<qsizetype> fAvailable{0};
+    std::atomic<bool> fStop{false};
+    // Written by the reading thread before it publishes Failed or the end.
+    QString fReadProblem;
+    quint64 fContentHash = 0;
 };
 
 } // namespace wordmill

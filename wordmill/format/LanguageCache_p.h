@@ -146,7 +146,14 @@ bool WriteLanguageCache(QIODevice &Out, const TLanguageCacheInfo &Info,
 bool ReadLanguageCacheInfo(QByteArrayView Bytes, TLanguageCacheInfo &Info, QString *Problem,
                            bool CheckContent = true);
 
-// Fills the empty stores from a cache that ReadLanguageCacheInfo accepted.
+// The same for a block that may still be read (TLanguageCacheBytes), which
+// it waits for as far as it needs; the content hash is the reader's to
+// check.
+bool ReadLanguageCacheInfo(const TLanguageCacheBytes &Block, TLanguageCacheInfo &Info,
+                           QString *Problem);
+
+// Fills the empty stores from a cache that ReadLanguageCacheInfo accepted,
+// waiting for the block's bytes as it goes.
 // The stores' texts share the block of Bytes, which lives on as long as any
 // of them does. False (stores in an undefined but valid state) when the
 // content does not hold together.
