@@ -107,6 +107,15 @@ struct ComponentKeys
     bool old = false;
 };
 
+// Whether Text starts with Key, compared inline: every component line asks
+// it for each of its keys.
+bool startsWithKey(QStringView text, QStringView key)
+{
+    return text.size() >= key.size() &&
+           scan::Mismatch(text.utf16(), key.utf16(), std::size_t(key.size())) ==
+               std::size_t(key.size());
+}
+
 ComponentKeys scanComponentKeys(QStringView value)
 {
     using namespace LangFileKey;
@@ -116,21 +125,21 @@ ComponentKeys scanComponentKeys(QStringView value)
         const QStringView rest = value.sliced(p);
         switch (rest[1].unicode()) {
         case u'C':
-            if (keys.component < 0 && rest.startsWith(Component))
+            if (keys.component < 0 && startsWithKey(rest, Component))
                 keys.component = p + Component.size();
             break;
         case u'O':
-            if (keys.owner < 0 && rest.startsWith(Owner))
+            if (keys.owner < 0 && startsWithKey(rest, Owner))
                 keys.owner = p + Owner.size();
-            else if (!keys.old && rest.startsWith(Old))
+            else if (!keys.old && startsWithKey(rest, Old))
                 keys.old = true;
             break;
         case u'I':
-            if (keys.item < 0 && rest.startsWith(Item))
+            if (keys.item < 0 && startsWithKey(rest, Item))
                 keys.item = p + Item.size();
             break;
         case u'N':
-            if (!keys.noTrans && rest.startsWith(NoTrans))
+            if (!keys.noTrans && startsWithKey(rest, NoTrans))
                 keys.noTrans = true;
             break;
         default:
