@@ -1,12 +1,8 @@
 #include "LanguageCacheBytes_p.h"
 
-#include "LanguageCacheHash_p.h"
-
 #include <QFile>
 
-#include <algorithm>
 #include <cstring>
-#include <system_error>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -20,32 +16,20 @@ using namespace Qt::StringLiterals;
 
 namespace wordmill {
 
+#ifdef Q_OS_UNIX
 namespace {
 
-// What one read takes: small enough that the caller can start early, large
-// enough that the calls do not show.
-constexpr qsizetype ReadChunk = qsizetype(256) << 10;
-
-#ifdef Q_OS_UNIX
 QString systemError()
 {
     return qt_error_string(errno);
 }
-#endif
 
 } // namespace
+#endif
 
-TLanguageCacheBytes::~TLanguageCacheBytes()
+void TLanguageCacheBytes::Close()
 {
-    Stop();
-}
-
-void TLanguageCacheBytes::Stop()
-{
-    if (fReader.joinable()) {
-        fStop.store(true, std::memory_order_relaxed);
-        fReader.join();
-    }
+    fReader.Stop();
 #ifdef Q_OS_UNIX
     if (fHandle >= 0)
         ::close(fHandle);
@@ -57,14 +41,11 @@ void TLanguageCacheBytes::Stop()
 
 void TLanguageCacheBytes::Release()
 {
-    Stop();
+    Close();
     fBlock = {};
     fSize = 0;
     fStamp = {};
-    fStop.store(false, std::memory_order_relaxed);
-    fAvailable.store(0, std::memory_order_relaxed);
-    fReadProblem.clear();
-    fContentHash = 0;
+    fReader.SetIn(0);
 }
 
 bool TLanguageCacheBytes::Allocate(qsizetype Size)
@@ -106,7 +87,7 @@ void TLanguageCacheBytes::SetBytes(QByteArrayView Bytes)
     Release();
     if (Allocate(Bytes.size()) && Bytes.size())
         std::memcpy(fBlock.data(), Bytes.data(), size_t(Bytes.size()));
-    fAvailable.store(fSize, std::memory_order_release);
+    fReader.SetIn(fSize);
 }
 
 bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString *Problem)
@@ -119,83 +100,19 @@ bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString 
 
 void TLanguageCacheBytes::StartReading(qsizetype HashFrom)
 {
-    if (fReader.joinable() || fHandle < 0)
+    if (fHandle < 0)
         return;
-    // A block that one read fills gains nothing from a thread.
-    if (fSize > ReadChunk) {
-        try {
-            fReader = std::thread([this, HashFrom] { ReadAll(HashFrom); });
-            return;
-        } catch (const std::system_error &) {
-            // No thread to be had: read here.
-        }
-    }
-    ReadAll(HashFrom);
-}
-
-qsizetype TLanguageCacheBytes::WaitFor(qsizetype End) const
-{
-    qsizetype in = fAvailable.load(std::memory_order_acquire);
-    // Without a reading thread, what is in is all there will be.
-    while (fReader.joinable() && in != Failed && in < End && in < fSize) {
-        fAvailable.wait(in, std::memory_order_acquire);
-        in = fAvailable.load(std::memory_order_acquire);
-    }
-    return in == Failed || in < End ? Failed : in;
-}
-
-void TLanguageCacheBytes::ReadAll(qsizetype HashFrom)
-{
-    auto *at = reinterpret_cast<char *>(fBlock.data());
-    const auto publish = [this](qsizetype in) {
-        fAvailable.store(in, std::memory_order_release);
-        fAvailable.notify_all();
-    };
-    const auto fail = [&](const QString &reason) {
-        fReadProblem = reason;
-        publish(Failed);
-    };
-    TLanguageCacheHasher hasher;
-    qsizetype hashed = HashFrom < 0 ? fSize : std::min(HashFrom, fSize);
-    qsizetype done = 0;
-    while (done < fSize) {
-        if (fStop.load(std::memory_order_relaxed))
-            return fail(u"stopped"_s);
-        const qsizetype want = std::min(ReadChunk, fSize - done);
 #ifdef Q_OS_UNIX
-        const ssize_t got = ::read(fHandle, at + done, size_t(want));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return fail(got < 0 ? systemError() : u"cut short while read"_s);
+    fReader.Start(fHandle, reinterpret_cast<char *>(fBlock.data()), fSize, HashFrom);
 #else
-        const qint64 got = fFile.read(at + done, want);
-        if (got <= 0)
-            return fail(got < 0 ? fFile.errorString() : u"cut short while read"_s);
+    fReader.Start(&fFile, reinterpret_cast<char *>(fBlock.data()), fSize, HashFrom);
 #endif
-        done += got;
-        publish(done);
-        // Hashed while it is still in the processor's cache.
-        while (hashed < done && (done - hashed >= LanguageCacheHashBlock || done == fSize)) {
-            const qsizetype block = std::min(LanguageCacheHashBlock, done - hashed);
-            hasher.AddBlock(QByteArrayView(at + hashed, block));
-            hashed += block;
-        }
-    }
-    fContentHash = hasher.Value();
-    // Whatever the file gained after the size was taken is no part of it:
-    // the header's size and hash decide whether the bytes are a whole cache.
-    publish(fSize);
 }
 
 bool TLanguageCacheBytes::FinishReading(QString *Problem)
 {
-    if (fReader.joinable())
-        fReader.join();
-    if (fAvailable.load(std::memory_order_acquire) != fSize) {
-        if (Problem)
-            *Problem = Failure().isEmpty() ? u"not read"_s : Failure();
-        Stop();
+    if (!fReader.Finish(Problem)) {
+        Close();
         return false;
     }
 #ifdef Q_OS_UNIX
@@ -206,14 +123,8 @@ bool TLanguageCacheBytes::FinishReading(QString *Problem)
         (void)::futimens(fHandle, times);
     }
 #endif
-    Stop();
+    Close();
     return true;
-}
-
-QString TLanguageCacheBytes::Failure() const
-{
-    // Written before the failure was published.
-    return fAvailable.load(std::memory_order_acquire) == Failed ? fReadProblem : QString();
 }
 
 #ifdef Q_OS_UNIX

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <wordmill/format/FileReader_p.h>
 #include <wordmill/format/FileStamp_p.h>
 #include <wordmill/text/CompactText.h>
 
@@ -9,9 +10,6 @@
 #include <QFile>
 #endif
 
-#include <atomic>
-#include <thread>
-
 namespace wordmill {
 
 // The bytes of one compiled language cache, read whole into memory that the
@@ -20,10 +18,8 @@ namespace wordmill {
 // and a file changed, cut short or removed after the read cannot reach a
 // text already handed out.
 //
-// A large cache is read on a thread of its own while the caller takes what
-// has come in (Open, StartReading, WaitFor, FinishReading): most of a read
-// is the system making fresh memory for the block, which runs beside the
-// caller's work instead of ahead of it.
+// A large cache is read beside the caller, who takes what has come in (Open,
+// StartReading, WaitFor, FinishReading; see TFileReader).
 class TLanguageCacheBytes
 {
 public:
@@ -31,7 +27,7 @@ public:
     TLanguageCacheBytes(const TLanguageCacheBytes &) = delete;
     TLanguageCacheBytes &operator=(const TLanguageCacheBytes &) = delete;
     // Stops and waits for a read still running.
-    ~TLanguageCacheBytes();
+    ~TLanguageCacheBytes() { Close(); }
 
     // Opens the cache file Path and makes its block. Only a regular file of
     // this user's with a single link is read, never through a symbolic link
@@ -43,18 +39,16 @@ public:
     // from HashFrom on (none when negative) the content is hashed as it
     // comes in (LanguageCacheHash).
     void StartReading(qsizetype HashFrom = -1);
-    // Waits until the first End bytes are in: the number of bytes in then
-    // (at least End), or -1 when the read failed first or no read runs that
-    // could bring them.
-    qsizetype WaitFor(qsizetype End) const;
+    // Waits until the first End bytes are in (TFileReader::WaitFor).
+    qsizetype WaitFor(qsizetype End) const { return fReader.WaitFor(End); }
     // Waits for the whole read: false, with the reason in Problem, when it
     // failed. A file read counts as used now (its modification time).
     bool FinishReading(QString *Problem);
     // Why the read failed, once WaitFor or FinishReading told that it did;
     // empty before.
-    QString Failure() const;
+    QString Failure() const { return fReader.Failure(); }
     // The hash StartReading was asked for, once FinishReading succeeded.
-    quint64 ContentHash() const { return fContentHash; }
+    quint64 ContentHash() const { return fReader.ContentHash(); }
 
     // Open, StartReading and FinishReading in one.
     bool ReadFile(const QString &Path, qint64 MaxSize, QString *Problem);
@@ -73,14 +67,10 @@ public:
     TCompactText Latin1Text(qsizetype Offset, qsizetype Count) const;
 
 private:
-    static constexpr qsizetype Failed = -1;
-
     // Makes a block for Size bytes; false when there is no memory.
     bool Allocate(qsizetype Size);
-    // Reads the open file into the block, publishing what is in.
-    void ReadAll(qsizetype HashFrom);
-    // Stops a read, waits for it and closes the file.
-    void Stop();
+    // Stops a read and closes the file.
+    void Close();
     void Release();
 
     QString::DataPointer fBlock;
@@ -93,12 +83,7 @@ private:
     QFile fFile;
 #endif
     qint64 fModifiedSeconds = 0;
-    std::thread fReader;
-    std::atomic<qsizetype> fAvailable{0};
-    std::atomic<bool> fStop{false};
-    // Written by the reading thread before it publishes Failed or the end.
-    QString fReadProblem;
-    quint64 fContentHash = 0;
+    TFileReader fReader;
 };
 
 } // namespace wordmill
