@@ -115,9 +115,10 @@ QString TWordmillCore::DefaultLanguageCacheFolder()
 
 bool TWordmillCore::ReadLanguageSource(const QString &Source, TFileBytes &Bytes)
 {
-    // Not logged: the load that gives up says why.
+    // Not logged: the load that gives up says why. A file is read beside
+    // its load, which takes its lines as they come in.
     if (QFileInfo(Source).isFile())
-        return Bytes.Open(Source);
+        return Bytes.Start(Source);
     if (!fLangResources.contains(Source))
         return false;
     std::unique_ptr<QIODevice> resource = OpenResourceLanguage(Source);

@@ -151,10 +151,11 @@ ComponentKeys scanComponentKeys(QStringView value)
 
 
 TLangFileReadResult readLanguage(QStringView text, QStringView signature, QStringView name,
-                                 TLangFileSink &sink)
+                                 TLangFileSink &sink,
+                                 const LineCursor::Arrival *arrived = nullptr)
 {
     using namespace LangFileKey;
-    LineCursor lines(text);
+    LineCursor lines(text, arrived);
     if (lines.AtEnd() || trimLine(lines.Next()) != signature)
         return failure(TLangFileError::NoSignature, 0);
 
@@ -473,6 +474,13 @@ TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QS
                                      TLangFileSink &Sink)
 {
     return readLanguage(Text, Signature, Name, Sink);
+}
+
+TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QStringView Name,
+                                     TLangFileSink &Sink,
+                                     const std::function<qsizetype(qsizetype)> &Arrived)
+{
+    return readLanguage(Text, Signature, Name, Sink, &Arrived);
 }
 
 namespace {
