@@ -326,9 +326,9 @@ void QtSwitch(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(WordmillSwitch)->Unit(benchmark::kMillisecond);
-BENCHMARK(WordmillTextSwitch)->Unit(benchmark::kMillisecond);
-BENCHMARK(QtSwitch)->Unit(benchmark::kMillisecond);
+BENCHMARK(WordmillSwitch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(WordmillTextSwitch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(QtSwitch)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 int main(int argc, char **argv)
 {

@@ -347,11 +347,13 @@ void WordmillRefresh(benchmark::State &state)
                                                        benchmark::Counter::kInvert);
 }
 
+// CPU time of the whole process: a file or cache is read on a thread of its
+// own beside the switch, whose work counts as well.
 void Sizes(benchmark::internal::Benchmark *b)
 {
     for (int n : {1000, 10000, 60000, 200000})
         b->Arg(n);
-    b->Unit(benchmark::kMillisecond);
+    b->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 }
 
 } // namespace
@@ -370,7 +372,10 @@ BENCHMARK(WordmillLoadEvery)->Apply(Sizes);
 BENCHMARK(WordmillFirstLoadEvery)->Apply(Sizes);
 BENCHMARK(WordmillTextLoadEvery)->Apply(Sizes);
 BENCHMARK(QtLoadEvery)->Apply(Sizes);
-BENCHMARK(WordmillRefresh)->Args({60000, 10})->Unit(benchmark::kMillisecond);
+BENCHMARK(WordmillRefresh)
+    ->Args({60000, 10})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 int main(int argc, char **argv)
 {

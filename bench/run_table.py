@@ -27,6 +27,7 @@ import json
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -50,15 +51,20 @@ def run_json(program, repetitions, bench_filter=None, env=None):
             continue
         if b.get('error_occurred'):
             sys.exit(f"{program}: {b['name']}: {b.get('error_message')}")
-        name = b['run_name']
-        # CPU time of the process: on a machine shared with other work the
-        # wall clock also counts the time spent waiting for a core.
+        # Timed as the CPU time of the process, which the name says.
+        name = b['run_name'].removesuffix('/process_time')
+        # CPU time of the process (every thread of it): on a machine shared
+        # with other work the wall clock also counts the time spent waiting
+        # for a core.
         ms = b['cpu_time'] * {'ms': 1.0, 'us': 1e-3, 'ns': 1e-6, 's': 1e3}[b['time_unit']]
         best[name] = min(best.get(name, ms), ms)
     return best
 
 
 def callgrind(program, bench_filter, env):
+    # A benchmark timed by the process's CPU time carries that in its name.
+    if bench_filter.endswith('$'):
+        bench_filter = bench_filter[:-1] + '(/process_time)?$'
     with tempfile.TemporaryDirectory() as tmp:
         out = os.path.join(tmp, 'cg.out')
         subprocess.run(['valgrind', '--tool=callgrind', f'--callgrind-out-file={out}',
@@ -157,15 +163,29 @@ def measure(build, repetitions, with_callgrind, editor_only=False):
     for kind in ('three', 'lexicon', 'smart'):
         r['memory'][kind] = probe(probe_program, ['wordmill', kind, '60000'], env)
         # first writes the cache into a folder that a second process then
-        # takes it from; cached takes it in the process that made it.
-        with tempfile.TemporaryDirectory() as kept:
-            for mode in ('first', 'second', 'cached'):
-                try:
-                    r['memory'][f'{kind}-{mode}'] = probe(
-                        probe_program, ['wordmill', kind, '60000', mode],
-                        dict(env, WORDMILL_PROBE_CACHE=kept) if mode != 'cached' else env)
-                except subprocess.CalledProcessError:
-                    pass  # a build from before the cache, or before "second"
+        # takes it from; cached takes it in the process that made it. The
+        # switch times of a pair of fresh processes vary from run to run:
+        # the pair is made `repetitions` times and the medians kept.
+        pairs = []
+        for _ in range(max(1, repetitions)):
+            with tempfile.TemporaryDirectory() as kept:
+                pair = {}
+                for mode in ('first', 'second', 'cached'):
+                    try:
+                        pair[mode] = probe(
+                            probe_program, ['wordmill', kind, '60000', mode],
+                            dict(env, WORDMILL_PROBE_CACHE=kept) if mode != 'cached' else env)
+                    except subprocess.CalledProcessError:
+                        pass  # a build from before the cache, or before "second"
+                pairs.append(pair)
+        for mode in ('first', 'second', 'cached'):
+            runs = [p[mode] for p in pairs if mode in p]
+            if not runs:
+                continue
+            figures = dict(runs[0])
+            if 'switch_ms' in figures:
+                figures['switch_ms'] = statistics.median(p['switch_ms'] for p in runs)
+            r['memory'][f'{kind}-{mode}'] = figures
     for contexts in (1, 3):
         r['memory'][f'qt{contexts}'] = probe(probe_program, ['qt', '60000', str(contexts)], env)
     print('  start-up ...', file=sys.stderr)
@@ -239,7 +259,7 @@ def rows(r):
                         ('smart', '60k smart pairs')):
         first, second = m.get(f'{kind}-first'), m.get(f'{kind}-second')
         if first and second and 'switch_ms' in first:
-            add(f'{label}: switch of a second process (from the cache) vs the first process\'s',
+            add(f'{label}: switch of a second process (from the cache) vs the first process\'s (medians of pairs)',
                 second['switch_ms'], first['switch_ms'], 0.5)
     for suffix, source in (('', ' (text file)'), ('-first', ' (first switch, writing the cache)'),
                            ('-second', ' (from the cache, another process)'),
