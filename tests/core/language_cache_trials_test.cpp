@@ -11,7 +11,6 @@
 #include "TestPrinters.h"
 
 #include <wordmill/WordmillSys.h>
-#include <wordmill/format/FileBytes_p.h>
 #include <wordmill/format/LanguageCacheBytes_p.h>
 #include <wordmill/format/LanguageCacheFolder_p.h>
 #include <wordmill/format/LanguageCache_p.h>
@@ -311,27 +310,6 @@ TEST(CacheBytes, ACacheCutShortWhileItIsReadIsRefusedWithTheReason)
     TLanguageCacheBytes dropped;
     ASSERT_TRUE(dropped.Open(path, 1 << 30, &problem)) << qPrintable(problem);
     dropped.StartReading(32);
-}
-
-// A language file read beside its parse: what comes in is the file's. (A
-// read cut short fails as the cache's does above.)
-TEST(FileBytes, AreTakenWhileTheyComeIn)
-{
-    QTemporaryDir temp;
-    const QString path = temp.filePath(u"big.lng"_s);
-    const QByteArray content = CacheLikeBytes(3 * (1 << 20) + 5);
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
-    }
-    TFileBytes bytes;
-    ASSERT_TRUE(bytes.Start(path)) << qPrintable(bytes.ErrorString());
-    for (qsizetype end = 0; end <= content.size(); end += 700001) {
-        ASSERT_GE(bytes.WaitFor(end), end);
-        EXPECT_EQ(bytes.Bytes().first(end), QByteArrayView(content).first(end));
-    }
-    ASSERT_TRUE(bytes.Finish()) << qPrintable(bytes.ErrorString());
-    EXPECT_EQ(bytes.Bytes(), QByteArrayView(content));
 }
 
 // ---- what may be found at the cache's path

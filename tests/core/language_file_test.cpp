@@ -17,8 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 using namespace wordmill;
 using namespace Qt::StringLiterals;
 
@@ -312,93 +310,6 @@ TEST(LanguageFileText, OneLineTextEscapesControlCharactersAtEveryPosition)
                 EXPECT_EQ(OneLineText(text, arena), expected)
                     << "length " << length << " at " << at;
             }
-        }
-    }
-}
-
-// Writes down every line a read hands over, to compare two reads.
-class RecordingSink : public TLangFileSink
-{
-public:
-    bool Sections(const TLangFileHeaderView *header) override
-    {
-        log << u"sections "_s + (header ? header->Name.toString() : u"-"_s);
-        return true;
-    }
-    bool Component(const TLangFileComponentView &line) override
-    {
-        log << u"component %1 %2 %3 %4"_s.arg(line.CompName, line.OwnerName, line.Translation)
-                   .arg(line.Changeable);
-        return true;
-    }
-    bool Lexicon(QStringView name, bool isFormLexicon) override
-    {
-        log << u"lexicon %1 %2"_s.arg(name).arg(isFormLexicon);
-        return true;
-    }
-    bool Item(int number, QStringView text) override
-    {
-        log << u"item %1 %2"_s.arg(number).arg(text);
-        return true;
-    }
-    bool SmartLexicon(QStringView name) override
-    {
-        log << u"smart lexicon "_s + name.toString();
-        return true;
-    }
-    bool Pair(QStringView original, QStringView translation) override
-    {
-        log << u"pair %1 %2"_s.arg(original, translation);
-        return true;
-    }
-    void Flag(const QByteArray &picture) override { log << u"flag "_s + picture.toHex(); }
-
-    QStringList log;
-};
-
-QStringList Recorded(QStringView text, const std::function<qsizetype(qsizetype)> *arrived)
-{
-    RecordingSink sink;
-    const TLangFileReadResult read =
-        arrived ? ReadLanguageText(text, u"[WORDMILL_LANGUAGE]", u"Deutsch", sink, *arrived)
-                : ReadLanguageText(text, u"[WORDMILL_LANGUAGE]", u"Deutsch", sink);
-    sink.log << u"read "_s + (read ? u"ok"_s : read.Message());
-    return sink.log;
-}
-
-// A file read beside its parse hands its lines over as they come in: in any
-// pieces (a piece may end between "\r" and "\n"), the parse reads what it
-// reads from the whole text; a read that stops early ends the text there.
-TEST(LanguageFileText, ATextStillComingInReadsAsTheWholeText)
-{
-    const QString text =
-        QStringList{u"[WORDMILL_LANGUAGE]"_s,
-                    LanguageHeader(u"Deutsch"_s, u"\t%CODE=de;"_s),
-                    u"0\t\"Datei\"\t%COMPONENT=Label1;\t%OWNER=Form1;"_s,
-                    u"0\t%LEXICON_STRINGS"_s,
-                    u"0\t%LEXICON_NAME=Form1.Lexicon1;"_s,
-                    u"0\t\"Ja\""_s,
-                    u"1\t\"Nein\""_s,
-                    u"0\t%SMART_STRINGS"_s,
-                    u"0\t\"Open\""_s,
-                    u"0\t\"Öffnen\""_s,
-                    u"0\t%FLAG_ICON"_s,
-                    u"0\t424D0102"_s}
-            .join(u"\r\n"_s) +
-        u"\r\n"_s;
-    const QStringList whole = Recorded(text, nullptr);
-    ASSERT_TRUE(whole.contains(u"pair Open Öffnen"_s)) << qPrintable(whole.join(u'\n'));
-    for (const qsizetype step : {1, 2, 7, 64, 100000}) {
-        for (const qsizetype stop : {text.size(), text.size() / 2, qsizetype(45), qsizetype(0)}) {
-            qsizetype in = 0;
-            const std::function<qsizetype(qsizetype)> arrived = [&](qsizetype units) {
-                if (units > in)
-                    in = std::min(stop, std::max(units, in + step));
-                return in;
-            };
-            const QStringList expected =
-                stop == text.size() ? whole : Recorded(QStringView(text).first(stop), nullptr);
-            EXPECT_EQ(Recorded(text, &arrived), expected) << "step " << step << " stop " << stop;
         }
     }
 }

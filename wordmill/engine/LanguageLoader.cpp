@@ -122,7 +122,7 @@ bool TLanguageLoader::LoadLanguageFile(const QString &Name, int Flags, const QSt
             fChainCacheable = false;
         }
     }
-    if (!ApplyLanguageFile(Name, Flags, Chain, Source, bytes, Settings)) {
+    if (!ApplyLanguageFile(Name, Flags, Chain, Source, bytes.Bytes(), Settings)) {
         fChainCacheable = false;
         ResetToDesignLanguage(Flags, Settings);
         return false;
@@ -138,7 +138,7 @@ QString TLanguageLoader::ChainProblem()
     const QString signature = u'[' + fHost.LoadSettings().Signature + u']';
     for (const auto &[name, source] : std::as_const(fChainFiles)) {
         TFileBytes bytes;
-        if (!fHost.ReadLanguageSource(source, bytes) || !bytes.Finish())
+        if (!fHost.ReadLanguageSource(source, bytes))
             return source + u": "_s +
                    (QFileInfo(source).isFile() ? bytes.ErrorString() : u"no such file"_s);
         QString decoded;
@@ -292,44 +292,25 @@ private:
 } // namespace
 
 bool TLanguageLoader::ApplyLanguageFile(const QString &Name, int Flags, const QString &Chain,
-                                        const QString &Source, TFileBytes &Bytes,
+                                        const QString &Source, QByteArrayView Bytes,
                                         const TLoadSettings &Settings)
 {
     TLangCoreData &d = fData;
+    QString decoded;
+    const QStringView text = TextView(Bytes, decoded);
     const QString signature = u'[' + Settings.Signature + u']';
     const auto refuse = [&](const QString &reason) {
         qCWarning(lcWordmillFile).noquote()
             << "language" << Name << "in" << Source << "not loaded:" << reason;
         return false;
     };
-    // UTF-16 in the machine's order is parsed in place as it comes in; any
-    // other text is decoded once all of it is in.
-    const QByteArrayView bytes = Bytes.Bytes();
-    QString decoded;
-    QStringView text;
-    std::function<qsizetype(qsizetype)> arrived;
-    if (Bytes.WaitFor(std::min<qsizetype>(2, bytes.size())) >= 0 && IsNativeUtf16(bytes)) {
-        text = TextView(bytes, decoded);
-        arrived = [&Bytes](qsizetype units) {
-            const qsizetype in = Bytes.WaitFor(2 + 2 * units);
-            return in < 0 ? 0 : (in - 2) / 2;
-        };
-    } else {
-        if (!Bytes.Finish())
-            return refuse(Bytes.ErrorString());
-        text = TextView(bytes, decoded);
-    }
-    const auto read = [&](TLangFileSink &sink) {
-        return arrived ? ReadLanguageText(text, signature, Name, sink, arrived)
-                       : ReadLanguageText(text, signature, Name, sink);
-    };
 
     // The editor's load completes its source data as soon as the superiors
     // are in: a file that fails later must not get that far.
     if ((Flags & llAddLines) && Chain.isEmpty()) {
         TLangFileSink check;
-        if (const TLangFileReadResult checked = read(check); !checked)
-            return refuse(Bytes.Finish() ? checked.Message() : Bytes.ErrorString());
+        if (const TLangFileReadResult read = ReadLanguageText(text, signature, Name, check); !read)
+            return refuse(read.Message());
     }
 
     // Only the superior of the header that names the language is loaded:
@@ -340,12 +321,8 @@ bool TLanguageLoader::ApplyLanguageFile(const QString &Name, int Flags, const QS
     StoreMerge merge(d, Flags, formLexiconName, [&](const TLangFileHeaderView &header) {
         LoadSuperiorLanguage(header.Superior.toString(), Name, Flags, Chain, Settings);
     });
-    const TLangFileReadResult merged = read(merge);
-    // A read cut short is the reason, whatever the parse made of its end.
-    if (!Bytes.Finish())
-        return refuse(Bytes.ErrorString());
-    if (!merged)
-        return refuse(merge.Problem.isEmpty() ? merged.Message() : merge.Problem);
+    if (const TLangFileReadResult read = ReadLanguageText(text, signature, Name, merge); !read)
+        return refuse(merge.Problem.isEmpty() ? read.Message() : merge.Problem);
     QString code = merge.Code;
 
     // The library's own texts of a built-in language come from its table.

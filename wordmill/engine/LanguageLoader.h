@@ -57,9 +57,7 @@ public:
     virtual TFormTexts &OwnTexts() const = 0;
     // Names the language a load made current.
     virtual void NameCurrentLanguage(const QString &Name, const QString &Code) = 0;
-    // The bytes of a language-list source, which may still be coming in
-    // (TFileBytes::Start: the caller finishes the read); false when it
-    // cannot be opened.
+    // The bytes of a language-list source; false when it cannot be read.
     virtual bool ReadLanguageSource(const QString &Source, TFileBytes &Bytes) = 0;
     // Creates the language folder when missing; throws EWordmillFileError
     // when it cannot.
@@ -121,9 +119,8 @@ private:
                               const QString &Chain, const TLoadSettings &Settings);
     // Merges the language file Bytes, read from Source, as the language Name
     // onto the reset data; false when it is no such language file.
-    // Bytes may still be coming in (TFileBytes::Start).
     bool ApplyLanguageFile(const QString &Name, int Flags, const QString &Chain,
-                           const QString &Source, TFileBytes &Bytes,
+                           const QString &Source, QByteArrayView Bytes,
                            const TLoadSettings &Settings);
 
     // ---- the compiled cache of loaded languages (LanguageCaching.cpp)

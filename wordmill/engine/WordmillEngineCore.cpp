@@ -115,10 +115,9 @@ QString TWordmillCore::DefaultLanguageCacheFolder()
 
 bool TWordmillCore::ReadLanguageSource(const QString &Source, TFileBytes &Bytes)
 {
-    // Not logged: the load that gives up says why. A file is read beside
-    // its load, which takes its lines as they come in.
+    // Not logged: the load that gives up says why.
     if (QFileInfo(Source).isFile())
-        return Bytes.Start(Source);
+        return Bytes.Open(Source);
     if (!fLangResources.contains(Source))
         return false;
     std::unique_ptr<QIODevice> resource = OpenResourceLanguage(Source);

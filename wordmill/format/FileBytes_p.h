@@ -1,10 +1,7 @@
 #pragma once
 
-#include <wordmill/format/FileReader_p.h>
-
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QFile>
 #include <QString>
 
 #include <cstdlib>
@@ -26,16 +23,6 @@ public:
     // Reads the file; false, with the reason in ErrorString, when it cannot
     // be read.
     bool Open(const QString &FileName);
-    // Opens the file and reads it beside the caller (TFileReader), who
-    // takes what has come in (WaitFor) and hears at the end whether all of
-    // it came (Finish); false, with the reason in ErrorString, when it
-    // cannot be opened.
-    bool Start(const QString &FileName);
-    // Waits until the first End bytes are in (TFileReader::WaitFor).
-    qsizetype WaitFor(qsizetype End) const { return fReader.WaitFor(End); }
-    // Waits for the whole read; false, with the reason in ErrorString, when
-    // it failed.
-    bool Finish();
     // Reads only the first and the last Part bytes of a larger file (what a
     // reader of a language file's header and trailing flag looks at); the
     // bytes between read as zeros and cost neither reading nor memory.
@@ -43,7 +30,6 @@ public:
     // Holds bytes read elsewhere (an embedded resource) instead.
     void SetBytes(QByteArray Bytes);
 
-    // All bytes; while a read runs, only those WaitFor counted are in.
     QByteArrayView Bytes() const { return fBytes; }
     // The bytes as an array of their own that outlives this object: shared
     // with it when the whole file was read, a copy otherwise.
@@ -60,8 +46,6 @@ private:
     };
 
     QByteArray fBytes;
-    QFile fFile;
-    TFileReader fReader;
     // The zeroed block OpenEnds reads into (fBytes refers to it).
     std::unique_ptr<char, Free> fSparse;
     QString fError;

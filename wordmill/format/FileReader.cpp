@@ -19,10 +19,8 @@ namespace wordmill {
 namespace {
 
 // What one read takes: small enough that the caller can start early, large
-// enough that the calls do not show. The first reads are smaller still, so
-// that the caller starts as soon as the thread does.
+// enough that the calls do not show.
 constexpr qsizetype ReadChunk = qsizetype(256) << 10;
-constexpr qsizetype FirstReadChunk = qsizetype(16) << 10;
 
 } // namespace
 
@@ -108,12 +106,10 @@ void TFileReader::ReadAll(qsizetype HashFrom)
     TLanguageCacheHasher hasher;
     qsizetype hashed = HashFrom < 0 ? fSize : std::min(HashFrom, fSize);
     qsizetype done = 0;
-    qsizetype chunk = FirstReadChunk;
     while (done < fSize) {
         if (fStop.load(std::memory_order_relaxed))
             return fail(u"stopped"_s);
-        const qsizetype want = std::min(chunk, fSize - done);
-        chunk = std::min(chunk * 2, ReadChunk);
+        const qsizetype want = std::min(ReadChunk, fSize - done);
 #ifdef Q_OS_UNIX
         const ssize_t got = ::read(fFile, fInto + done, size_t(want));
         if (got < 0 && errno == EINTR)

@@ -151,11 +151,10 @@ ComponentKeys scanComponentKeys(QStringView value)
 
 
 TLangFileReadResult readLanguage(QStringView text, QStringView signature, QStringView name,
-                                 TLangFileSink &sink,
-                                 const LineCursor::Arrival *arrived = nullptr)
+                                 TLangFileSink &sink)
 {
     using namespace LangFileKey;
-    LineCursor lines(text, arrived);
+    LineCursor lines(text);
     if (lines.AtEnd() || trimLine(lines.Next()) != signature)
         return failure(TLangFileError::NoSignature, 0);
 
@@ -474,13 +473,6 @@ TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QS
                                      TLangFileSink &Sink)
 {
     return readLanguage(Text, Signature, Name, Sink);
-}
-
-TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QStringView Name,
-                                     TLangFileSink &Sink,
-                                     const std::function<qsizetype(qsizetype)> &Arrived)
-{
-    return readLanguage(Text, Signature, Name, Sink, &Arrived);
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include <QStringList>
 #include <QStringView>
 
-#include <functional>
 #include <utility>
 
 class QIODevice;
@@ -229,13 +228,6 @@ public:
 /// ReadLanguageFile for the rules).
 TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QStringView Name,
                                      TLangFileSink &Sink);
-/// The same for a text that is still coming in (a file read beside the
-/// caller): Arrived(Units) waits until the first Units UTF-16 units of Text
-/// are in and returns how many are in then, or fewer when no more will
-/// come; the text then ends there, and the caller tells the read's failure.
-TLangFileReadResult ReadLanguageText(QStringView Text, QStringView Signature, QStringView Name,
-                                     TLangFileSink &Sink,
-                                     const std::function<qsizetype(qsizetype)> &Arrived);
 
 /// A quoted text as the reader passes it, in one-line form.
 QString OneLineText(QStringView Quoted);

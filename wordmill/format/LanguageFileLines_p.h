@@ -9,7 +9,6 @@
 #include <QStringView>
 
 #include <algorithm>
-#include <functional>
 
 namespace wordmill::langfile {
 
@@ -158,45 +157,20 @@ inline int hexDigit(QChar c)
 class LineCursor
 {
 public:
-    // How much of a text still being read is in: asked for Units UTF-16
-    // units, waits until they are in and returns how many are then, or
-    // fewer when no more will come.
-    using Arrival = std::function<qsizetype(qsizetype Units)>;
-
-    // Text may still be coming in when Arrived is given: lines are taken as
-    // they are in, and a text whose read stops early ends there.
-    explicit LineCursor(QStringView text, const Arrival *arrived = nullptr)
-        : fBegin(text.utf16()), fPos(fBegin), fKnown(fBegin + text.size()),
-          fEnd(fBegin + text.size()), fArrived(arrived)
+    explicit LineCursor(QStringView text)
+        : fBegin(text.utf16()), fPos(fBegin), fEnd(fBegin + text.size())
     {
-        if (fArrived)
-            fKnown = fBegin + std::clamp<qsizetype>((*fArrived)(0), 0, text.size());
     }
 
-    bool AtEnd()
-    {
-        while (fPos == fKnown && fKnown != fEnd && Arrive()) {
-        }
-        return fPos == fKnown;
-    }
+    bool AtEnd() const { return fPos == fEnd; }
     QStringView Next()
     {
         const char16_t *begin = fPos;
-        const char16_t *lineEnd = scan::FindLineBreak(begin, fKnown);
-        // A line that runs past what is in waits for the rest, and so does
-        // a "\r" that ends what is in, as a "\n" may follow it.
-        while (fKnown != fEnd &&
-               (lineEnd == fKnown || (lineEnd + 1 == fKnown && *lineEnd == u'\r'))) {
-            const char16_t *const searched = fKnown;
-            if (!Arrive())
-                break;
-            if (lineEnd == searched)
-                lineEnd = scan::FindLineBreak(searched, fKnown);
-        }
+        const char16_t *lineEnd = scan::FindLineBreak(begin, fEnd);
         fPos = lineEnd;
-        if (fPos != fKnown) {
+        if (fPos != fEnd) {
             ++fPos;
-            if (*lineEnd == u'\r' && fPos != fKnown && *fPos == u'\n')
+            if (*lineEnd == u'\r' && fPos != fEnd && *fPos == u'\n')
                 ++fPos;
         }
         ++fIndex;
@@ -205,34 +179,12 @@ public:
     // 0-based number of the line Next returned last.
     qsizetype Index() const { return fIndex; }
     // The text from the line Next returns next to the end.
-    QStringView Rest()
-    {
-        while (fKnown != fEnd && Arrive()) {
-        }
-        return QStringView(fPos, fKnown - fPos);
-    }
+    QStringView Rest() const { return QStringView(fPos, fEnd - fPos); }
 
 private:
-    // Takes in at least one more unit; false, and the text ends where it
-    // is in, when none will come.
-    bool Arrive()
-    {
-        const qsizetype known = fKnown - fBegin;
-        const qsizetype in = std::min<qsizetype>((*fArrived)(known + 1), fEnd - fBegin);
-        if (in <= known) {
-            fEnd = fKnown;
-            return false;
-        }
-        fKnown = fBegin + in;
-        return true;
-    }
-
     const char16_t *fBegin;
     const char16_t *fPos;
-    // The end of what is in, and of the whole text.
-    const char16_t *fKnown;
     const char16_t *fEnd;
-    const Arrival *fArrived;
     qsizetype fIndex = -1;
 };
 

@@ -41,19 +41,15 @@ QString DecodeText(QByteArrayView Bytes)
     return decodeWith(Found.Encoding, Bytes.sliced(Found.MarkSize));
 }
 
-bool IsNativeUtf16(QByteArrayView Bytes)
-{
-    const char *Mark = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "\xFF\xFE" : "\xFE\xFF";
-    // An odd last byte is the decoder's to judge.
-    return Bytes.startsWith(Mark) && Bytes.size() % 2 == 0 &&
-           reinterpret_cast<quintptr>(Bytes.data() + 2) % alignof(char16_t) == 0;
-}
-
 QStringView TextView(QByteArrayView Bytes, QString &Storage)
 {
-    if (IsNativeUtf16(Bytes))
-        return QStringView(reinterpret_cast<const char16_t *>(Bytes.data() + 2),
-                           (Bytes.size() - 2) / 2);
+    const char *Mark = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    const qsizetype Size = Bytes.size() - 2;
+    const char *Data = Bytes.data() + 2;
+    // An odd last byte is the decoder's to judge.
+    if (Bytes.startsWith(Mark) && Size % 2 == 0 &&
+        reinterpret_cast<quintptr>(Data) % alignof(char16_t) == 0)
+        return QStringView(reinterpret_cast<const char16_t *>(Data), Size / 2);
     Storage = DecodeText(Bytes);
     return Storage;
 }

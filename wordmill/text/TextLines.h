@@ -22,10 +22,6 @@ QString DecodeText(QByteArrayView Bytes);
 /// view then points into Bytes, which must outlive it. Any other text is
 /// decoded into Storage and the view points there.
 QStringView TextView(QByteArrayView Bytes, QString &Storage);
-/// Whether the whole of Bytes is UTF-16 in the machine's byte order behind
-/// its mark, which TextView reads in place: only the first two bytes and the
-/// size are looked at.
-bool IsNativeUtf16(QByteArrayView Bytes);
 
 // How a text file's bytes are encoded: the encoding its byte-order mark
 // tells, the mark's length and the bytes of one code unit (2 for UTF-16).
