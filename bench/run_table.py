@@ -166,26 +166,24 @@ def measure(build, repetitions, with_callgrind, editor_only=False):
         # takes it from; cached takes it in the process that made it. The
         # switch times of a pair of fresh processes vary from run to run:
         # the pair is made `repetitions` times and the medians kept.
-        pairs = []
-        for _ in range(max(1, repetitions)):
+        runs = {'first': [], 'second': [], 'cached': []}
+        for repetition in range(max(1, repetitions)):
             with tempfile.TemporaryDirectory() as kept:
-                pair = {}
-                for mode in ('first', 'second', 'cached'):
+                modes = ('first', 'second', 'cached') if repetition == 0 else ('first', 'second')
+                for mode in modes:
                     try:
-                        pair[mode] = probe(
+                        runs[mode].append(probe(
                             probe_program, ['wordmill', kind, '60000', mode],
-                            dict(env, WORDMILL_PROBE_CACHE=kept) if mode != 'cached' else env)
+                            dict(env, WORDMILL_PROBE_CACHE=kept) if mode != 'cached' else env))
                     except subprocess.CalledProcessError:
                         pass  # a build from before the cache, or before "second"
-                pairs.append(pair)
-        for mode in ('first', 'second', 'cached'):
-            runs = [p[mode] for p in pairs if mode in p]
-            if not runs:
+        for mode, figures in runs.items():
+            if not figures:
                 continue
-            figures = dict(runs[0])
-            if 'switch_ms' in figures:
-                figures['switch_ms'] = statistics.median(p['switch_ms'] for p in runs)
-            r['memory'][f'{kind}-{mode}'] = figures
+            kept_figures = dict(figures[0])
+            if 'switch_ms' in kept_figures:
+                kept_figures['switch_ms'] = statistics.median(f['switch_ms'] for f in figures)
+            r['memory'][f'{kind}-{mode}'] = kept_figures
     for contexts in (1, 3):
         r['memory'][f'qt{contexts}'] = probe(probe_program, ['qt', '60000', str(contexts)], env)
     print('  start-up ...', file=sys.stderr)
@@ -259,8 +257,8 @@ def rows(r):
                         ('smart', '60k smart pairs')):
         first, second = m.get(f'{kind}-first'), m.get(f'{kind}-second')
         if first and second and 'switch_ms' in first:
-            add(f'{label}: switch of a second process (from the cache) vs the first process\'s (medians of pairs)',
-                second['switch_ms'], first['switch_ms'], 0.5)
+            add(f'{label}: switch of a second process (from the cache) vs the first '
+                'process\'s (medians of pairs)', second['switch_ms'], first['switch_ms'], 0.5)
     for suffix, source in (('', ' (text file)'), ('-first', ' (first switch, writing the cache)'),
                            ('-second', ' (from the cache, another process)'),
                            ('-cached', ' (from the cache)')):

@@ -50,7 +50,8 @@ public:
     QString Failure() const;
     // The hash Start was asked for, once Finish succeeded.
     quint64 ContentHash() const { return fContentHash; }
-    // Ends a read still running and waits for it; what is in stays in.
+    // Ends a read still running and waits for it; a read ended so counts as
+    // failed ("stopped").
     void Stop();
 
 private:

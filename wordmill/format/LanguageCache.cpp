@@ -11,10 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <QFile>
-
 #include <functional>
-
 
 using namespace Qt::StringLiterals;
 

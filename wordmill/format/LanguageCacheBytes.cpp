@@ -90,14 +90,6 @@ void TLanguageCacheBytes::SetBytes(QByteArrayView Bytes)
     fReader.SetIn(fSize);
 }
 
-bool TLanguageCacheBytes::ReadFile(const QString &Path, qint64 MaxSize, QString *Problem)
-{
-    if (!Open(Path, MaxSize, Problem))
-        return false;
-    StartReading();
-    return FinishReading(Problem);
-}
-
 void TLanguageCacheBytes::StartReading(qsizetype HashFrom)
 {
     if (fHandle < 0)
@@ -111,20 +103,17 @@ void TLanguageCacheBytes::StartReading(qsizetype HashFrom)
 
 bool TLanguageCacheBytes::FinishReading(QString *Problem)
 {
-    if (!fReader.Finish(Problem)) {
-        Close();
-        return false;
-    }
+    const bool read = fReader.Finish(Problem);
 #ifdef Q_OS_UNIX
     // Its modification time tells the folder's sweep when it was last used;
     // within the hour is recent enough.
-    if (fHandle >= 0 && ::time(nullptr) - fModifiedSeconds > 3600) {
+    if (read && fHandle >= 0 && ::time(nullptr) - fModifiedSeconds > 3600) {
         const struct timespec times[2] = {{0, UTIME_OMIT}, {0, UTIME_NOW}};
         (void)::futimens(fHandle, times);
     }
 #endif
     Close();
-    return true;
+    return read;
 }
 
 #ifdef Q_OS_UNIX

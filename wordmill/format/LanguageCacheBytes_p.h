@@ -50,8 +50,6 @@ public:
     // The hash StartReading was asked for, once FinishReading succeeded.
     quint64 ContentHash() const { return fReader.ContentHash(); }
 
-    // Open, StartReading and FinishReading in one.
-    bool ReadFile(const QString &Path, qint64 MaxSize, QString *Problem);
     // Holds a copy of Bytes instead.
     void SetBytes(QByteArrayView Bytes);
 
